@@ -1,0 +1,29 @@
+# Two commands on a fresh Debian 12 machine: `make demo` and `make test`.
+BUILD ?= build
+BUILD_TEST ?= build-test
+JOBS ?= 2
+
+.PHONY: deps build demo test bench clean
+
+deps:
+	bash scripts/install-deps
+
+build: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESKO_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Installs, builds and runs the demo script (in a terminal without a display, in console mode).
+demo: build
+	./$(BUILD)/ormica examples/hello.vsk
+
+# Installs, builds with AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test.
+test: deps
+	cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESKO_SANITIZE=ON -DVESKO_TESTS=ON
+	cmake --build $(BUILD_TEST) -j $(JOBS)
+	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	bash bench/run $(BUILD)/ormica
+
+clean:
+	rm -rf $(BUILD) $(BUILD_TEST)

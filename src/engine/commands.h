@@ -1,0 +1,23 @@
+// Command and change-target handlers registered in the command table. Each lives in the file of
+// its subsystem; this header only lets the table name them.
+#pragma once
+#include "engine/statement.h"
+
+namespace vesko {
+
+// A registered command whose subsystem is not built yet.
+void CmdNotAvailable(StatementRecord& record, ExecContext& context);
+
+// Program loading (program_commands.cpp).
+void CmdReference(StatementRecord& record, ExecContext& context);  // 参照
+void CmdRunScript(StatementRecord& record, ExecContext& context);  // 実行
+
+// Dispatch (dispatch.cpp).
+void CmdOrder(StatementRecord& record, ExecContext& context);      // 命令
+void CmdUse(StatementRecord& record, ExecContext& context);        // 利用
+void SetStartupSetting(StatementRecord& record, ExecContext& context);  // 起動時設定は…
+
+// Windows (objects/window_commands.cpp).
+void CmdShow(StatementRecord& record, ExecContext& context);  // 表示
+
+}  // namespace vesko

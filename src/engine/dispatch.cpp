@@ -1,0 +1,178 @@
+// Statement dispatch.
+#include "engine/dispatch.h"
+
+#include "engine/commands.h"
+#include "engine/engine_state.h"
+#include "engine/errors.h"
+#include "engine/evaluate.h"
+#include "engine/particles.h"
+#include "engine/program_text.h"
+#include "engine/registry.h"
+#include "engine/variables.h"
+#include "engine/vesk.h"
+#include "library/text_routines.h"
+
+namespace vesko {
+namespace {
+
+const QString kHostName = QStringLiteral("呼び出し元");
+
+// Position (1-based) of "の" in `text` outside 「」 and （）, searching from its second character.
+int FindObjectSeparator(const QString& text) {
+  return FindNextOutsideOf(text, QStringLiteral("の"), 1, QStringLiteral("「（"), QStringLiteral("」）"));
+}
+
+// Resolves a command record on its first execution; returns false when the statement was
+// completed on the way (by the host, or as a user procedure call).
+bool ResolveCommand(StatementRecord& record) {
+  EngineState& s = State();
+  // Object prefix: a plug-in object or the host may take the statement.
+  QString objectName;
+  int separator = FindObjectSeparator(record.Verb);
+  const bool inVerb = separator > 0;
+  if (inVerb) {
+    objectName = record.Verb.left(separator - 1);
+  } else {
+    separator = FindObjectSeparator(record.Text);
+    objectName = separator > 0 ? record.Text.left(separator - 1) : record.Operand;
+  }
+  if (!objectName.isEmpty() && objectName == kHostName) {
+    QString argument = record.Operand;
+    if (inVerb) record.Verb = record.Verb.mid(separator);
+    else if (separator > 0) argument = record.Operand.mid(separator);
+    if (!s.Engine || s.Engine->RaiseHostCommand(record.Verb, argument)) return false;
+  }
+
+  const xxCmdData* entry = CommandRegistry().Find(record.Verb);
+  if (!entry) {
+    s.ResponseValue.clear();
+    if (ProcedureRegistry().Find(record.Text)) {
+      record.Kind = StatementKind::WholeLineCall;
+      ReportNotAvailable(QStringLiteral("手順の呼び出し"));
+      return false;
+    }
+    if (ProcedureRegistry().Find(record.Verb)) {
+      record.Kind = StatementKind::VerbCall;
+      ReportNotAvailable(QStringLiteral("手順の呼び出し"));
+      return false;
+    }
+    for (const auto& candidate : CommandRegistry().Items()) {
+      if (!candidate->Name.isEmpty() && record.Verb.contains(candidate->Name)) {
+        entry = candidate.get();
+        break;
+      }
+    }
+  }
+  if (entry) {
+    record.Handler = entry->Handler;
+    record.BoundName = entry->Name;
+    BindParticles(record, entry->Joshi);
+  }
+  return true;
+}
+
+void ExecuteCommand(StatementRecord& record, ExecContext& context) {
+  EngineState& s = State();
+  s.CurrentStatement = &record;
+  if (!record.Handler && !ResolveCommand(record)) return;
+  if (record.Handler) {
+    record.Handler(record, context);
+    return;
+  }
+  if (record.Verb == u"\r") return;
+  ShowError(1, Icon::Information, record.Verb.isEmpty() ? record.Text : record.Verb);
+}
+
+void ExecuteSentenceList(const StatementRecord& record) {
+  EngineState& s = State();
+  QString rest = record.Text;
+  for (;;) {
+    const int end = FindLastOutside(rest, QStringLiteral("。"), -1);
+    if (end == 0) {
+      RunCommandText(rest);
+      return;
+    }
+    const QString head = rest.left(end - 1);
+    if (head.contains(QStringLiteral("なら"))) return;
+    RunCommandText(head);
+    rest = rest.mid(end);
+    if (s.StopRequested || s.ExitProcedure) return;
+  }
+}
+
+}  // namespace
+
+void ExecuteStatement(StatementRecord& record) {
+  if (record.Text.isEmpty()) return;
+  EngineState& s = State();
+  ExecContext& context = s.Context;
+  switch (record.Kind) {
+    case StatementKind::Command:
+      ExecuteCommand(record, context);
+      break;
+    case StatementKind::VariableAssignment:
+    case StatementKind::PropertyAssignment:
+      SetVariable(record.Verb, EvaluateValue(record.Operand));
+      break;
+    case StatementKind::ChangeTargetAssignment:
+      if (record.Handler) record.Handler(record, context);
+      break;
+    case StatementKind::Condition:
+      ReportNotAvailable(QStringLiteral("もし"));
+      break;
+    case StatementKind::SentenceList:
+      ExecuteSentenceList(record);
+      break;
+    case StatementKind::WholeLineCall:
+    case StatementKind::VerbCall:
+      ReportNotAvailable(QStringLiteral("手順の呼び出し"));
+      break;
+    case StatementKind::ProcedureStart:
+    case StatementKind::ProcedureEnd:
+    case StatementKind::Label:
+      break;
+  }
+  ClearPendingFailure();
+}
+
+void RunCommandText(const QString& text) {
+  StatementRecord record = ParseStatement(text);
+  ExecuteStatement(record);
+  if (State().CurrentStatement == &record) State().CurrentStatement = nullptr;
+}
+
+void CmdNotAvailable(StatementRecord& record, ExecContext&) {
+  ReportNotAvailable(record.BoundName.isEmpty() ? record.Verb : record.BoundName);
+}
+
+void CmdOrder(StatementRecord& record, ExecContext&) {
+  const QString target = record.Target;
+  if (target == u"Vesk" || target == u"Ｖｅｓｋ") {
+    RunCommandText(EvaluateValue(record.Operand));
+  } else if (target == u"MCI" || target == u"ＭＣＩ") {
+    ReportNotAvailable(QStringLiteral("MCIに命令"));
+  }
+}
+
+void CmdUse(StatementRecord& record, ExecContext&) {
+  QStringList extra{QStringLiteral("として")};
+  BindExtraParticles(record, extra);
+  const QString name = extra[0];
+  const QString value = EvaluateValue(record.Operand);
+  if (const xxCmdData* existing = UseNames().Find(name); existing && !existing->Value.isEmpty()) {
+    ShowErrorText(QStringLiteral("すでに同じ名前が利用されています。\\n%1"), 0, Icon::Information, name);
+    return;
+  }
+  UseNames().Remove(name);
+  auto entry = std::make_unique<xxCmdData>();
+  entry->Name = name;
+  entry->Value = value;
+  UseNames().Add(name, std::move(entry));
+}
+
+void SetStartupSetting(StatementRecord& record, ExecContext&) {
+  EngineState& s = State();
+  if (s.HostMode == HostModeKind::Editor) s.CommandLine = EvaluateValue(record.Operand);
+}
+
+}  // namespace vesko

@@ -1,0 +1,93 @@
+// Error reports.
+#include "engine/errors.h"
+
+#include "engine/engine_state.h"
+#include "engine/vesk.h"
+#include "library/constant_tables.h"
+#include "library/text_routines.h"
+#include "platform/prompts.h"
+
+namespace vesko {
+namespace {
+ErrorProcedureCaller g_errorProcedureCaller = nullptr;
+}
+
+void SetErrorProcedureCaller(ErrorProcedureCaller caller) { g_errorProcedureCaller = caller; }
+
+int ShowError(int number, int icon, const QString& detail, const QString& word, int line) {
+  State().ErrorInfo.Number = static_cast<int16_t>(number);
+  return ShowMessage(TextByKey(106, QString::number(number)), icon, detail, word, line);
+}
+
+int ShowErrorText(const QString& text, int number, int icon, const QString& detail, const QString& word,
+                  int line) {
+  State().ErrorInfo.Number = static_cast<int16_t>(number);
+  return ShowMessage(text, icon, detail, word, line);
+}
+
+int ShowMessage(const QString& textIn, int style, const QString& detail, const QString& word, int line) {
+  EngineState& s = State();
+  ErrorRecord& info = s.ErrorInfo;
+  if (s.Status == RunStatus::Aborted) return 0;
+
+  QString text = textIn;
+  text.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
+  text.replace(QStringLiteral("%1"), detail);
+  text.replace(QStringLiteral("%d"), PendingFailure());
+  info.Message = text;
+
+  if (s.HostMode != HostModeKind::Packaged) {
+    QString position;
+    if (line == kCurrentLine) {
+      info.Line = s.CurrentLine + 1;
+      QString file;
+      const auto& programs = s.Context.Programs;
+      if (s.CurrentProgram >= 0 && static_cast<size_t>(s.CurrentProgram) < programs.size())
+        file = programs[s.CurrentProgram]->FileName;
+      if (file.isEmpty()) file = FileNameOf(s.ScriptPath);
+      info.File = file;
+      position = file + u' ' + QString::number(info.Line);
+    } else {
+      info.Line = line;
+      position = QString::number(line);
+    }
+    text += QStringLiteral("\r\n［") + position + QStringLiteral("行目 エラー番号") +
+            QString::number(info.Number) + QStringLiteral("］");
+  }
+
+  if (s.Status == RunStatus::Running && s.StopRequested) return 0;
+
+  switch (info.Mode) {
+    case 0:
+      info.Word = word.isEmpty() ? detail : word;
+      style += 1;
+      break;
+    case 1:
+      info.Mode = 3;
+      if (g_errorProcedureCaller && !info.HandlerName.isEmpty()) g_errorProcedureCaller(info.HandlerName);
+      info.Mode = 1;
+      return 0;
+    default:
+      break;
+  }
+
+  int answer;
+  if (s.HostMode == HostModeKind::Editor && s.AdvancedErrors && s.Engine) {
+    s.Engine->RaiseHostCommand(QStringLiteral("エラー"), text);
+    answer = static_cast<int16_t>(s.Engine->RaiseHostGet(QStringLiteral("エラー")).toInt());
+  } else {
+    answer = CurrentPrompts().MessageBox(text, s.AppTitle, style, true);
+  }
+  if (answer == 2) {
+    if (s.Engine) s.Engine->DoStop();
+    s.StopRequested = true;
+    s.Status = RunStatus::Aborted;
+  }
+  return answer;
+}
+
+void ReportNotAvailable(const QString& name) {
+  ShowErrorText(QStringLiteral("「%1」は、このバージョンではまだ使えません。"), 0, Icon::Information, name);
+}
+
+}  // namespace vesko

@@ -1,0 +1,32 @@
+// The error routine: every failure worth telling the user goes through ShowMessage, which adds
+// the script position, honours the error mode (show, ignore, call the script's error procedure)
+// and stops the run when the user chooses Cancel.
+#pragma once
+#include <QString>
+
+namespace vesko {
+
+namespace Icon {
+constexpr int Error = 16, Question = 32, Warning = 48, Information = 64;
+}
+
+// Line argument for the current line.
+constexpr int kCurrentLine = -1;
+
+// Reports message `number` of the message table.
+int ShowError(int number, int icon, const QString& detail = QString(), const QString& word = QString(),
+              int line = kCurrentLine);
+// Reports a text of the caller's with a number of its own (0 when it has none).
+int ShowErrorText(const QString& text, int number, int icon, const QString& detail = QString(),
+                  const QString& word = QString(), int line = kCurrentLine);
+// The message box with the position line; returns the answer (0 when nothing was shown).
+int ShowMessage(const QString& text, int style, const QString& detail, const QString& word, int line);
+
+// Called with the error procedure's name when the mode says so; installed by the procedure layer.
+using ErrorProcedureCaller = void (*)(const QString& name);
+void SetErrorProcedureCaller(ErrorProcedureCaller caller);
+
+// A command whose handler is not built yet reports this, never silently nothing.
+void ReportNotAvailable(const QString& name);
+
+}  // namespace vesko

@@ -1,0 +1,125 @@
+// Particle binding.
+#include "engine/particles.h"
+
+#include "engine/engine_state.h"
+#include "engine/registry.h"
+#include "library/text_routines.h"
+
+namespace vesko {
+namespace {
+
+const QString kComma = QStringLiteral("、");
+
+QString ReadAsHe(const QString& particle) { return particle == u"に" ? QStringLiteral("へ") : particle; }
+
+// Wraps the occurrence of `particle` at `position` (1-based) in marks.
+void MarkAt(QString& w, int position, const QString& particle, QChar mark) {
+  w.insert(position - 1 + particle.size(), mark);
+  w.insert(position - 1, mark);
+}
+
+}  // namespace
+
+QStringList SplitAtParticles(StatementRecord& record, QStringList& list) {
+  const QChar mark = State().Mark;
+  const QStringList particles = list;
+  QString w = record.Marked;
+  for (qsizetype i = 0; i < list.size(); ++i) {
+    const QString p = list[i];
+    list[i].clear();
+    if (p.isEmpty()) continue;
+    int a = FindLastOutside(w, p + kComma, -1);
+    if (a == 0) a = FindLastOutside(w, p, -1);
+    if (a == 0) continue;
+    const qsizetype after = a - 1 + p.size();
+    if (after < w.size() && w[after] == mark) continue;
+    MarkAt(w, a, p, mark);
+  }
+  w.replace(QString(mark) + kComma, QString(mark));
+  record.Marked = w;
+
+  QStringList pieces = w.split(mark);
+  for (qsizetype i = 1; i < pieces.size(); i += 2) {
+    const QString t = TrimBlanks(pieces[i - 1]);
+    QString& piece = pieces[i];
+    if (piece.size() == 1) {
+      if (piece == u"を") {
+        record.Operand = t;
+      } else if (piece == u"へ" || piece == u"に") {
+        record.Target = t;
+        piece = QStringLiteral("へ");
+      }
+    }
+    for (qsizetype j = 0; j < particles.size(); ++j)
+      if (ReadAsHe(particles[j]) == piece) list[j] = t;
+  }
+  record.Verb = pieces.isEmpty() ? QString() : pieces.back();
+  record.Args = list;
+  return pieces;
+}
+
+void BindParticles(StatementRecord& record, const QStringList& particles) {
+  QStringList list = particles;
+  SplitAtParticles(record, list);
+}
+
+void BindExtraParticles(StatementRecord& record, QStringList& variables) {
+  SplitAtParticles(record, variables);
+}
+
+void ReadMarkedParticles(const StatementRecord& record, QStringList& variables) {
+  const QStringList pieces = record.Marked.split(State().Mark);
+  for (QString& v : variables)
+    if (v == u"に") v = QStringLiteral("へ");
+  QStringList result = variables;
+  for (qsizetype i = 1; i < pieces.size(); i += 2)
+    for (qsizetype j = 0; j < variables.size(); ++j)
+      if (variables[j] == pieces[i]) result[j] = pieces[i - 1];
+  variables = result;
+}
+
+QStringList BindFunctionArgs(const QString& text, const xxCmdData& entry) {
+  const QChar mark = State().Mark;
+  QString w = text;
+  for (const QString& p : entry.Joshi) {
+    if (p.isEmpty()) continue;
+    // The last occurrence not already followed by a mark, with "、" after it preferred.
+    auto findFree = [&](const QString& search) {
+      int from = -1;
+      for (;;) {
+        int a = FindLastOutside(w, search, from);
+        if (a == 0) return 0;
+        const qsizetype after = a - 1 + p.size();
+        if (after >= w.size() || w[after] != mark) return a;
+        from = a - 1;
+        if (from < 1) return 0;
+      }
+    };
+    int a = findFree(p + kComma);
+    if (a == 0) a = findFree(p);
+    if (a > 0) MarkAt(w, a, p, mark);
+  }
+
+  if (w.count(mark) < entry.Flags) {
+    // Comma form: the particles are not used.
+    QString plain = text;
+    NormalizeCommas(plain);
+    QString marked = plain;
+    for (int p = NextSeparator(plain, 0, false); p > 0; p = NextSeparator(plain, p, false)) marked[p - 1] = mark;
+    return marked.split(mark);
+  }
+
+  w.replace(QString(mark) + kComma, QString(mark));
+  const QStringList pieces = w.split(mark);
+  QStringList result;
+  for (qsizetype j = 0; j < entry.Joshi.size(); ++j) result << QString();
+  for (qsizetype i = 1; i < pieces.size(); i += 2) {
+    const QString piece = ReadAsHe(pieces[i]);
+    const QString t = TrimBlanks(pieces[i - 1]);
+    for (qsizetype j = 0; j < entry.Joshi.size(); ++j)
+      if (ReadAsHe(entry.Joshi[j]) == piece) result[j] = t;
+  }
+  return result;
+}
+
+}  // namespace vesko

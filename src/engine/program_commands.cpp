@@ -1,0 +1,57 @@
+// The commands that load further script files into the running engine: 参照 makes a file's
+// procedures callable, 実行 runs a file inside the current run and returns.
+#include "engine/commands.h"
+#include "engine/engine_state.h"
+#include "engine/errors.h"
+#include "engine/evaluate.h"
+#include "engine/program_text.h"
+#include "engine/vesk.h"
+#include "library/text_routines.h"
+
+namespace vesko {
+namespace {
+
+// Packed script files arrive with packaged executables; until then they read as missing.
+std::optional<QString> ReadPackedScript(const QString&) { return std::nullopt; }
+
+}  // namespace
+
+void CmdReference(StatementRecord& record, ExecContext&) {
+  const QString path = EvaluateValue(record.Operand);
+  std::optional<QString> text =
+      path.right(4).toLower() == u".vsx" ? ReadPackedScript(path) : ReadScriptFile(path);
+  if (!text) ShowError(201, Icon::Error, path);
+  const int k = AppendProgram(ParseProgram(text.value_or(QString())));
+  ProgramRecord& program = *State().Context.Programs[k];
+  program.FileName = FileNameOf(path);
+  ComputeDepths(program);
+  IndexProcedures(program, k);
+}
+
+void CmdRunScript(StatementRecord& record, ExecContext& context) {
+  EngineState& s = State();
+  QString path = EvaluateValue(record.Operand);
+  std::optional<QString> text;
+  if (ExtensionOf(path) == u"vsx") {
+    text = ReadPackedScript(path);
+  } else {
+    if (ExtensionOf(FileNameOf(path)).isEmpty()) path += QStringLiteral(".vsk");
+    text = ReadScriptFile(path);
+  }
+  if (!text) ShowError(201, Icon::Error, path);
+
+  // The outer program's statements are moved aside, not copied: the record executing this
+  // command lives among them and must stay where it is.
+  const int line = s.CurrentLine;
+  ProgramRecord& main = *context.Programs[0];
+  std::vector<StatementRecord> saved = std::move(main.Statements);
+  if (context.Engine) context.Engine->Run(text.value_or(QString()), 0, path, true);
+  ProgramRecord& restored = *context.Programs[0];
+  restored.Statements = std::move(saved);
+  ComputeDepths(restored);
+  IndexProcedures(restored, 0);
+  s.CurrentLine = line;
+  s.CurrentProgram = 0;
+}
+
+}  // namespace vesko

@@ -1,0 +1,286 @@
+// Program text and statement records.
+#include "engine/program_text.h"
+
+#include <QFile>
+
+#include "engine/dispatch.h"
+#include "engine/engine_state.h"
+#include "engine/errors.h"
+#include "engine/particles.h"
+#include "engine/registry.h"
+#include "library/codec.h"
+#include "library/file_paths.h"
+#include "library/text_routines.h"
+
+namespace vesko {
+namespace {
+
+const QString kProcedureStart = QStringLiteral("手順は　");
+const QString kIfEnd = QStringLiteral("もし終わり");
+
+// Bracket check of one line: openers against closers outside 「」; reports and fails when they differ.
+bool CheckBrackets(const QString& line, int lineNumber) {
+  static const QString quoteOpen = QStringLiteral("「"), quoteClose = QStringLiteral("」");
+  auto count = [&](const QString& wide, const QString& narrow) {
+    int n = 0, pos = 0;
+    for (;;) {
+      qsizetype a = line.indexOf(wide, pos);
+      if (a < 0) a = line.indexOf(narrow, pos);
+      if (a < 0) break;
+      if (!IsInsideBrackets(line, static_cast<int>(a) + 1, quoteOpen, quoteClose)) ++n;
+      pos = static_cast<int>(a) + 1;
+    }
+    return n;
+  };
+  const int openers = count(QStringLiteral("（"), QStringLiteral("("));
+  const int closers = count(QStringLiteral("）"), QStringLiteral(")"));
+  if (openers == closers) return true;
+  const QString text = openers > closers ? QStringLiteral("）が%1ヶ所不足しています")
+                                         : QStringLiteral("（が%1ヶ所不足しています");
+  ShowErrorText(text, 0, Icon::Information, QString::number(std::abs(openers - closers)), QString(), lineNumber);
+  return false;
+}
+
+// First occurrence of `search` outside （） () 「」 ［］, 1-based; 0 when none.
+int FindFirstOutsideAll(const QString& text, const QString& search) {
+  return FindNextOutsideOf(text, search, 0, kOpenAll, kCloseAll);
+}
+
+}  // namespace
+
+std::vector<StatementRecord> ParseProgram(const QString& textIn) {
+  QString text = textIn;
+  text.remove(u'\t');
+  // Lines end with CR LF; a lone LF ends a line too.
+  QStringList lines = text.split(u'\n');
+  for (QString& line : lines)
+    if (line.endsWith(u'\r')) line.chop(1);
+  if (text.endsWith(u'\n')) lines.removeLast();
+  PrepareLines(lines);
+  std::vector<StatementRecord> records;
+  records.reserve(lines.size());
+  for (const QString& line : lines) records.push_back(ParseStatement(line));
+  return records;
+}
+
+void PrepareLines(QStringList& lines) {
+  QString continued;
+  int counter = 0;
+  for (qsizetype j = 0; j < lines.size(); ++j) {
+    QString line = lines[j];
+    int cut = FindNextOutside(line, QStringLiteral("’"), 0);
+    if (cut == 0) cut = FindNextOutside(line, QStringLiteral("'"), 0);
+    if (cut > 0) line.truncate(cut - 1);
+
+    if (line.endsWith(u'、')) {
+      continued += line;
+      line.clear();
+      ++counter;
+    } else if (line.endsWith(u'_')) {
+      continued += line.left(line.size() - 1) + QStringLiteral("\r\n");
+      line.clear();
+      ++counter;
+    } else if (counter == 0) {
+      if (!CheckBrackets(line, static_cast<int>(j) + 1)) return;
+    } else {
+      // The joined text lands in the group's first line; indentation is trimmed there too.
+      lines[j - counter] = TrimBlanks(continued + line);
+      line.clear();
+      continued.clear();
+      counter = 0;
+    }
+    lines[j] = TrimBlanks(line);
+  }
+}
+
+StatementRecord ParseStatement(const QString& line) {
+  StatementRecord r;
+  r.Text = line;
+  r.Marked = line;
+  if (line.isEmpty()) {
+    r.Marked.clear();
+    return r;
+  }
+  if (line.startsWith(kProcedureStart)) {
+    r.Kind = StatementKind::ProcedureStart;
+    return r;
+  }
+  if (line == u"終わり") {
+    r.Kind = StatementKind::ProcedureEnd;
+    return r;
+  }
+  if (line.endsWith(u'：')) {
+    r.Kind = StatementKind::Label;
+    return r;
+  }
+  if (line.startsWith(QStringLiteral("もし　")) || line.startsWith(QStringLiteral("もし ")) ||
+      line.startsWith(QStringLiteral("もし、"))) {
+    r.Kind = StatementKind::Condition;
+    r.Verb = QStringLiteral("もし");
+    r.Operand = line.mid(3);
+    return r;
+  }
+  if (FindLastOutside(line, QStringLiteral("。"), -1) > 0) {
+    r.Kind = StatementKind::SentenceList;
+    return r;
+  }
+
+  // Assignment split point: "は" followed by a separator, else "＝" (any "=" counts).
+  int split = 0, splitLength = 0;
+  for (int p = FindFirstOutsideAll(line, QStringLiteral("は")); p > 0;
+       p = FindNextOutsideOf(line, QStringLiteral("は"), p, kOpenAll, kCloseAll)) {
+    const QChar next = p < line.size() ? line[p] : QChar();
+    if (next == u'、' || next == u' ' || next == u'　') {
+      split = p;
+      splitLength = 2;
+      break;
+    }
+  }
+  if (split == 0) {
+    QString equals = line;
+    equals.replace(u'=', u'＝');
+    split = FindFirstOutsideAll(equals, QStringLiteral("＝"));
+    splitLength = 1;
+  }
+
+  if (split == 0 || FindFirstOutsideAll(line, QStringLiteral("を")) > 0) {
+    QStringList particles{QStringLiteral("を"), QStringLiteral("へ"), QStringLiteral("に")};
+    const QStringList pieces = SplitAtParticles(r, particles);
+    const int found = static_cast<int>(pieces.size() / 2);
+    if (found == 0) {
+      qsizetype blank = line.indexOf(u'　');
+      if (blank < 0) blank = line.indexOf(u' ');
+      if (blank >= 0) {
+        r.Verb = line.left(blank);
+        r.Operand = line.mid(blank + 1);
+      } else {
+        r.Verb = line;
+      }
+    } else if (!r.Target.isEmpty() && found == 1 &&
+               (line.contains(QStringLiteral("へ ")) || line.contains(QStringLiteral("へ　")))) {
+      r.Verb = pieces[0] + QStringLiteral("へ");
+      r.Operand = TrimBlanks(pieces[2]);
+      return r;
+    }
+    r.Verb = TrimBlanks(r.Verb);
+    return r;
+  }
+
+  r.Verb = TrimBlanks(line.left(split - 1));
+  r.Operand = TrimBlanks(line.mid(split - 1 + splitLength));
+  if (const xxCmdData* target = ChangeTargetRegistry().Find(r.Verb)) {
+    r.Kind = StatementKind::ChangeTargetAssignment;
+    r.Handler = target->Handler;
+  } else if (r.Verb.contains(u'の')) {
+    r.Kind = StatementKind::PropertyAssignment;
+  } else {
+    r.Kind = StatementKind::VariableAssignment;
+  }
+  return r;
+}
+
+void ComputeDepths(ProgramRecord& program) {
+  const auto& st = program.Statements;
+  const int count = static_cast<int>(st.size());
+  program.Depth.assign(count, 0);
+  program.Claimed.assign(count, false);
+  // The nested scans of block もし, kept on an explicit stack so that deep nesting cannot
+  // exhaust the machine stack.
+  struct Scan {
+    int from;
+    int i;
+    bool inner;
+    bool resumed;  // the block opened at i has just been closed
+  };
+  std::vector<Scan> stack{{0, 0, false, false}};
+  while (!stack.empty()) {
+    Scan& scan = stack.back();
+    if (scan.i >= count) {
+      if (!scan.inner) return;
+      ShowError(24, Icon::Information, QString(), QString(), scan.from);
+      return;
+    }
+    const int i = scan.i;
+    if (!scan.resumed) {
+      const QString& t = st[i].Text;
+      if (t.startsWith(u"もし")) {
+        if (t != kIfEnd && t.endsWith(u"なら") && !program.Claimed[i]) {
+          scan.resumed = true;
+          stack.push_back({i + 1, i + 1, true, false});
+          continue;
+        }
+        if (t == kIfEnd && !program.Claimed[i]) {
+          program.Depth[i] += 1;
+          program.Claimed[i] = true;
+          stack.pop_back();
+          if (stack.empty()) return;
+          continue;  // the opener's scan resumes at its もし line
+        }
+      }
+    }
+    scan.resumed = false;
+    if (scan.inner) {
+      program.Depth[i] += 1;
+      program.Claimed[i] = true;
+    }
+    ++scan.i;
+  }
+}
+
+void IndexProcedures(const ProgramRecord& program, int number) {
+  const auto& st = program.Statements;
+  for (size_t i = 0; i < st.size(); ++i) {
+    const QString& text = st[i].Text;
+    if (!text.startsWith(kProcedureStart)) continue;
+    QString name = text.mid(4);
+    QString parameters;
+    const qsizetype paren = name.indexOf(u'（');
+    if (paren >= 0) {
+      parameters = StripPair(name.mid(paren), u'（', u'）');
+      parameters.replace(u'、', u',');
+      parameters.replace(u'，', u',');
+      name = name.left(paren);
+    }
+    auto entry = std::make_unique<xxCmdData>();
+    entry->Name = name;
+    entry->Value = parameters;
+    entry->FuncPnt = static_cast<int32_t>(i + 1);
+    entry->Num = static_cast<int16_t>(number);
+    const QString key = name.startsWith(u'!') ? name.mid(1) : name;
+    ProcedureRegistry().Remove(key);
+    ProcedureRegistry().Add(key, std::move(entry));
+  }
+}
+
+int AppendProgram(const std::vector<StatementRecord>& statements) {
+  auto& programs = State().Context.Programs;
+  auto program = std::make_unique<ProgramRecord>();
+  program->Statements = statements;
+  programs.push_back(std::move(program));
+  return static_cast<int>(programs.size()) - 1;
+}
+
+void RunStatements(std::vector<StatementRecord>& statements) {
+  EngineState& s = State();
+  bool active = true;
+  int i = 0;
+  while (i >= 0 && static_cast<size_t>(i) < statements.size()) {
+    s.CurrentLine = i;
+    StatementRecord& record = statements[i];
+    if (record.Kind == StatementKind::ProcedureStart) active = false;
+    if (active) ExecuteStatement(record);
+    // The record may have been replaced by a nested run; look at the kind through the index.
+    if (static_cast<size_t>(i) < statements.size() && statements[i].Kind == StatementKind::ProcedureEnd)
+      active = true;
+    i = s.CurrentLine + 1;
+    if (s.StopRequested) break;
+  }
+}
+
+std::optional<QString> ReadScriptFile(const QString& path) {
+  QFile file(NativePath(path));
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return DecodeScriptText(file.readAll());
+}
+
+}  // namespace vesko

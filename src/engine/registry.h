@@ -1,0 +1,69 @@
+// Name registries: keyed collections of entries that keep insertion order and compare keys
+// without regard to letter case or character width (full-width and half-width letters, digits,
+// signs and katakana are one key). Keys are folded once, when stored or looked up.
+#pragma once
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "engine/statement.h"
+
+namespace vesko {
+
+// The comparison form of a key: half-width ASCII, lower case, full-width katakana.
+QString FoldKey(const QString& key);
+
+// A built-in function handler: receives the argument texts already bound, returns the value.
+struct FunctionCall;
+using FunctionHandler = QString (*)(FunctionCall& call);
+
+// One entry of any registry: command, function, change target, procedure or variable.
+struct xxCmdData {
+  QString Name;
+  int16_t Num = 0;     // procedures: program number
+  int16_t Flags = 0;   // commands and functions: argument count
+  CommandHandler Handler = nullptr;    // commands and change targets
+  FunctionHandler Function = nullptr;  // built-in functions
+  int32_t FuncPnt = 0;  // procedures: index of the first body statement
+  QString Value;        // procedures: parameter list; variables: the value
+  QStringList Joshi;    // particle list
+
+  // Joining and splitting again at "," means an item holding "a,b" becomes two particles.
+  void SetJoshi(const QStringList& particles) { Joshi = particles.join(u',').split(u','); }
+};
+
+class KeyedCollection {
+ public:
+  // Returns false (and adds nothing) when the key exists.
+  bool Add(const QString& key, std::unique_ptr<xxCmdData> entry);
+  xxCmdData* Find(const QString& key) const { return FindFolded(FoldKey(key)); }
+  xxCmdData* FindFolded(const QString& foldedKey) const { return index_.value(foldedKey, nullptr); }
+  bool Remove(const QString& key);
+  void Clear();
+  size_t Size() const { return items_.size(); }
+  bool Empty() const { return items_.empty(); }
+  // Entries in insertion order.
+  const std::vector<std::unique_ptr<xxCmdData>>& Items() const { return items_; }
+
+ private:
+  std::vector<std::unique_ptr<xxCmdData>> items_;
+  QHash<QString, xxCmdData*> index_;
+};
+
+// Adds one entry per name of `names` (separated by ","), each with the particles of `particles`
+// (split at blanks, then at ","). A count of 0 with particles becomes the number of "," in them.
+void AddEntry(KeyedCollection& registry, CommandHandler handler, const QString& names, int count,
+              const QString& particles);
+
+// The registries of the engine.
+KeyedCollection& CommandRegistry();
+KeyedCollection& ChangeTargetRegistry();
+KeyedCollection& ProcedureRegistry();
+KeyedCollection& UseNames();
+
+// Fills the command and change-target registries (once per process).
+void BuildCommandRegistries();
+
+}  // namespace vesko

@@ -1,0 +1,23 @@
+// The start-up routine: chooses among the three roles of the one executable from the command
+// line and the executable's own name (the interpreter "ormica", a "/run " script, or a packaged
+// program with its script attached).
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace vesko {
+
+// The single command-line text of the arguments: joined with blanks, an argument holding a
+// blank quoted.
+QString JoinCommandLine(const QStringList& arguments);
+
+enum class StartMode { RunPrefix, Interpreter, Packaged };
+StartMode ChooseStartMode(const QString& commandLine, const QString& executablePath);
+
+// What the process ends with.
+enum class StartResult { Normal = 0, Unreadable = 2, Aborted = 3 };
+
+// Runs the start-up routine; `executablePath` is the path of the running program.
+StartResult StartUp(const QString& commandLine, const QString& executablePath);
+
+}  // namespace vesko

@@ -1,0 +1,128 @@
+// Numeric texts. The test and the value share one scanner so that they can never disagree.
+#include "library/number_text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace vesko {
+namespace {
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Scans a numeric text; on success writes its value. Accepts exactly the numeric forms.
+bool ScanNumeric(const QString& text, double* value) {
+  qsizetype a = 0, b = text.size();
+  while (a < b && text[a] == u' ') ++a;
+  while (b > a && text[b - 1] == u' ') --b;
+  if (a == b) return false;
+  const char16_t* s = reinterpret_cast<const char16_t*>(text.utf16());
+
+  // &H and &O forms.
+  if (b - a >= 3 && s[a] == u'&') {
+    const char16_t kind = s[a + 1] | 0x20;
+    const int base = kind == u'h' ? 16 : kind == u'o' ? 8 : 0;
+    if (base == 0) return false;
+    uint64_t v = 0;
+    for (qsizetype i = a + 2; i < b; ++i) {
+      char16_t c = s[i];
+      int d = IsDigit(c) ? c - u'0' : (base == 16 && (c | 0x20) >= u'a' && (c | 0x20) <= u'f') ? (c | 0x20) - u'a' + 10 : -1;
+      if (d < 0 || d >= base) return false;
+      v = v * base + d;
+      if (v > 0xFFFFFFFFull) return false;
+    }
+    if (value) *value = static_cast<double>(v > 0x7FFFFFFFull ? static_cast<int64_t>(v) - 0x100000000ll : static_cast<int64_t>(v));
+    return true;
+  }
+
+  // Accounting negative: a whole number in one pair of parentheses.
+  const bool paren = (s[a] == u'(' && s[b - 1] == u')') || (s[a] == u'（' && s[b - 1] == u'）');
+  if (paren) {
+    if (b - a < 3) return false;
+    double v = 0;
+    for (qsizetype i = a + 1; i < b - 1; ++i) {
+      if (!IsDigit(s[i])) return false;
+      v = v * 10 + (s[i] - u'0');
+    }
+    if (value) *value = -v;
+    return true;
+  }
+
+  std::string ascii;
+  ascii.reserve(b - a);
+  qsizetype i = a;
+  if (s[i] == u'+' || s[i] == u'-') ascii += static_cast<char>(s[i++]);
+  int intDigits = 0, groupLen = -1;  // groupLen: digits since the last comma, -1 before any comma
+  for (; i < b; ++i) {
+    if (IsDigit(s[i])) {
+      ascii += static_cast<char>(s[i]);
+      ++intDigits;
+      if (groupLen >= 0 && ++groupLen > 3) return false;
+    } else if (s[i] == u',') {
+      if (intDigits == 0 || (groupLen >= 0 && groupLen != 3) || (groupLen < 0 && intDigits > 3)) return false;
+      groupLen = 0;
+    } else {
+      break;
+    }
+  }
+  if (groupLen >= 0 && groupLen != 3) return false;
+  int fracDigits = 0;
+  if (i < b && s[i] == u'.') {
+    ascii += '.';
+    for (++i; i < b && IsDigit(s[i]); ++i, ++fracDigits) ascii += static_cast<char>(s[i]);
+  }
+  if (intDigits + fracDigits == 0) return false;
+  if (i < b && ((s[i] | 0x20) == u'e' || (s[i] | 0x20) == u'd')) {
+    ascii += 'e';
+    ++i;
+    if (i < b && (s[i] == u'+' || s[i] == u'-')) ascii += static_cast<char>(s[i++]);
+    int expDigits = 0;
+    for (; i < b && IsDigit(s[i]); ++i, ++expDigits) ascii += static_cast<char>(s[i]);
+    if (expDigits == 0) return false;
+  }
+  if (i != b) return false;
+  if (value) *value = std::strtod(ascii.c_str(), nullptr);
+  return true;
+}
+
+}  // namespace
+
+bool IsNumeric(const QString& text) { return ScanNumeric(text, nullptr); }
+
+double NumericValue(const QString& text) {
+  double v = 0;
+  return ScanNumeric(text, &v) ? v : 0.0;
+}
+
+double LeadingNumber(const QString& text) {
+  std::string ascii;
+  qsizetype i = 0, n = text.size();
+  while (i < n && text[i] == u' ') ++i;
+  if (i < n && (text[i] == u'+' || text[i] == u'-')) ascii += static_cast<char>(text[i++].unicode());
+  int digits = 0;
+  for (; i < n && IsDigit(text[i].unicode()); ++i, ++digits) ascii += static_cast<char>(text[i].unicode());
+  if (i < n && text[i] == u'.') {
+    ascii += '.';
+    for (++i; i < n && IsDigit(text[i].unicode()); ++i, ++digits) ascii += static_cast<char>(text[i].unicode());
+  }
+  if (digits == 0) return 0.0;
+  if (i < n && (text[i] == u'e' || text[i] == u'E' || text[i] == u'd' || text[i] == u'D')) {
+    std::string exp = "e";
+    qsizetype j = i + 1;
+    if (j < n && (text[j] == u'+' || text[j] == u'-')) exp += static_cast<char>(text[j++].unicode());
+    int expDigits = 0;
+    for (; j < n && IsDigit(text[j].unicode()); ++j, ++expDigits) exp += static_cast<char>(text[j].unicode());
+    if (expDigits > 0) ascii += exp;
+  }
+  return std::strtod(ascii.c_str(), nullptr);
+}
+
+QString FormatNumber(double value) {
+  if (value == 0) return QStringLiteral("0");
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15G", value);
+  return QString::fromLatin1(buf);
+}
+
+}  // namespace vesko

@@ -1,0 +1,282 @@
+// The shared text routines. Brackets are tested by counting pairs up to a position, which is
+// how the language has always decided "inside": a closing bracket before its opener cancels it.
+#include "library/text_routines.h"
+
+#include <cmath>
+
+#include "library/codec.h"
+#include "library/number_text.h"
+
+namespace vesko {
+
+const QString kOpenParenQuote = QStringLiteral("（「");
+const QString kCloseParenQuote = QStringLiteral("）」");
+const QString kOpenAll = QStringLiteral("（(［「");
+const QString kCloseAll = QStringLiteral("）)］」");
+
+namespace {
+ValueEvaluator g_evaluator = nullptr;
+
+// Index (1-based) of `search` at or after `from` (1-based); 0 when absent.
+int IndexFrom(const QString& text, const QString& search, int from) {
+  if (search.isEmpty()) return 0;
+  from = std::max(from, 1);
+  qsizetype i = text.indexOf(search, from - 1);
+  return i < 0 ? 0 : static_cast<int>(i) + 1;
+}
+}  // namespace
+
+void SetValueEvaluator(ValueEvaluator evaluator) { g_evaluator = evaluator; }
+
+QString EvaluateWithHook(const QString& text) { return g_evaluator ? g_evaluator(text) : text; }
+
+bool IsInsideBrackets(const QString& text, int position, const QString& opens, const QString& closes) {
+  if (position <= 0) return false;
+  const int upto = std::min<int>(position, static_cast<int>(text.size()));
+  for (int k = 0; k < opens.size() && k < closes.size(); ++k) {
+    const QChar open = opens[k], close = closes[k];
+    int totalOpen = 0, totalClose = 0, openBefore = 0, closeBefore = 0;
+    for (int i = 0; i < text.size(); ++i) {
+      const QChar c = text[i];
+      if (c == open) {
+        ++totalOpen;
+        if (i < upto) ++openBefore;
+      } else if (c == close) {
+        ++totalClose;
+        if (i < upto) ++closeBefore;
+      }
+    }
+    if (totalOpen == 0 || totalOpen != totalClose) continue;
+    if (openBefore != closeBefore) return true;
+  }
+  return false;
+}
+
+int FindNextOutsideOf(const QString& text, const QString& search, int position, const QString& opens,
+                      const QString& closes) {
+  int p = IndexFrom(text, search, position + 1);
+  while (p > 0 && IsInsideBrackets(text, p, opens, closes)) p = IndexFrom(text, search, p + 1);
+  return p;
+}
+
+int FindNextOutside(const QString& text, const QString& search, int position) {
+  return FindNextOutsideOf(text, search, position, kOpenParenQuote, kCloseParenQuote);
+}
+
+int FindLastOutside(const QString& text, const QString& search, int position) {
+  if (search.isEmpty() || text.isEmpty()) return 0;
+  qsizetype from = position < 0 ? text.size() - 1 : position - 1;
+  if (from < 0) return 0;
+  while (from >= 0) {
+    qsizetype i = text.lastIndexOf(search, from);
+    if (i < 0) return 0;
+    if (!IsInsideBrackets(text, static_cast<int>(i) + 1, kOpenAll, kCloseAll)) return static_cast<int>(i) + 1;
+    from = i - 1;
+  }
+  return 0;
+}
+
+void NormalizeCommas(QString& text) {
+  for (QChar& c : text)
+    if (c == u'、' || c == u'，') c = u',';
+}
+
+int NextSeparator(const QString& text, int position, bool normalise) {
+  if (!normalise) return FindNextOutside(text, QStringLiteral(","), position);
+  QString copy = text;
+  NormalizeCommas(copy);
+  return FindNextOutside(copy, QStringLiteral(","), position);
+}
+
+QStringList SplitOutside(const QString& text, const QString& separator, bool evaluate) {
+  QStringList pieces;
+  int start = 1;
+  for (;;) {
+    int p = FindNextOutside(text, separator, start - 1);
+    QString piece = p == 0 ? text.mid(start - 1) : text.mid(start - 1, p - start);
+    pieces << (evaluate ? EvaluateWithHook(piece) : piece);
+    if (p == 0) break;
+    start = p + static_cast<int>(separator.size());
+  }
+  return pieces;
+}
+
+QStringList SplitToList(const QString& text, bool evaluate) {
+  QString normalised = text;
+  NormalizeCommas(normalised);
+  QStringList items;
+  int start = 1;
+  for (;;) {
+    int p = FindNextOutside(normalised, QStringLiteral(","), start - 1);
+    QString piece = p == 0 ? text.mid(start - 1) : text.mid(start - 1, p - start);
+    if (evaluate) piece = EvaluateWithHook(piece);
+    items << EscapeListItem(piece);
+    if (p == 0) break;
+    start = p + 1;
+  }
+  if (items.size() == 1) items[0] = UnescapeListItem(items[0]);
+  return items;
+}
+
+QString TextBetween(const QString& text, const QString& opening, const QString& closing, int position) {
+  static const QString opens = QStringLiteral("「（("), closes = QStringLiteral("」）)");
+  if (position < 1) position = 1;
+  int a = FindNextOutsideOf(text, opening, position - 1, opens, closes);
+  if (a == 0) return text;
+  int b = FindNextOutsideOf(text, closing, a, opens, closes);
+  if (b == 0) return text;
+  int start = a + static_cast<int>(opening.size());
+  if (b < start) return QString();
+  return text.mid(start - 1, b - start);
+}
+
+QString SliceBetween(const QString& text, int position, const QString& opening, const QString& closing,
+                     bool always) {
+  Q_UNUSED(always);
+  if (position < 1) position = 1;
+  int a = IndexFrom(text, opening, position);
+  if (a == 0) return text;
+  int start = a + static_cast<int>(opening.size());
+  int b = IndexFrom(text, closing, start);
+  if (b == 0) return QString();
+  return text.mid(start - 1, b - start);
+}
+
+int CountOf(const QString& text, const QString& search) {
+  if (search.isEmpty()) return 0;
+  int n = 0;
+  for (qsizetype i = text.indexOf(search); i >= 0; i = text.indexOf(search, i + 1)) ++n;
+  return n;
+}
+
+int NthPosition(const QString& text, const QString& search, int n) {
+  if (n < 1 || search.isEmpty()) return 0;
+  qsizetype i = text.indexOf(search);
+  for (int k = 1; i >= 0 && k < n; ++k) i = text.indexOf(search, i + 1);
+  return i < 0 ? 0 : static_cast<int>(i) + 1;
+}
+
+QString DropRight(const QString& text, int n) {
+  if (n <= 0) return text;
+  if (n >= text.size()) return QString();
+  return text.left(text.size() - n);
+}
+
+QString StripPair(const QString& text, QChar opening, QChar closing) {
+  if (text.size() >= 2 && text.front() == opening && text.back() == closing) return text.mid(1, text.size() - 2);
+  return text;
+}
+
+QString EscapeListItem(const QString& text) {
+  if (!text.contains(u'、') && !text.contains(u',') && !text.contains(u'，') && !text.contains(u'\r')) return text;
+  QString s = text;
+  s.replace(u'、', QStringLiteral("{//}"));
+  s.replace(u',', QStringLiteral("{**}"));
+  s.replace(u'，', QStringLiteral("{*/}"));
+  s.replace(QStringLiteral("\r\n"), QStringLiteral("{*n}"));
+  return s;
+}
+
+QString UnescapeListItem(const QString& text) {
+  if (!text.contains(u'{')) return text;
+  QString s = text;
+  s.replace(QStringLiteral("{//}"), QStringLiteral("、"));
+  s.replace(QStringLiteral("{**}"), QStringLiteral(","));
+  s.replace(QStringLiteral("{*/}"), QStringLiteral("，"));
+  s.replace(QStringLiteral("{*n}"), QStringLiteral("\r\n"));
+  return s;
+}
+
+QString JoinList(const QStringList& items, const QString& separator) {
+  QString out;
+  for (qsizetype i = 0; i < items.size(); ++i) {
+    if (i) out += separator;
+    out += IsNumeric(items[i]) ? items[i] : EscapeListItem(items[i]);
+  }
+  return out;
+}
+
+QStringList SplitNumberList(const QString& text) {
+  QString s = text;
+  NormalizeCommas(s);
+  QStringList items = s.split(u',');
+  for (QString& item : items)
+    if (!IsNumeric(item)) item = UnescapeListItem(item);
+  return items;
+}
+
+double ToNumber(const QString& text) {
+  if (IsNumeric(text)) return NumericValue(text);
+  return LeadingNumber(ToHalfWidthAscii(text));
+}
+
+double EvaluateNumber(const QString& text) { return ToNumber(EvaluateWithHook(text)); }
+
+int IndexByName(const QString& text, const QStringList& names) {
+  qsizetype i = names.indexOf(text);
+  if (i >= 0) return static_cast<int>(i);
+  return static_cast<int>(std::nearbyint(ToNumber(text)));
+}
+
+QString NameByIndex(const QString& number, const QStringList& names) {
+  double v = ToNumber(number);
+  if (v >= 0 && v < names.size() && v == std::floor(v)) return names[static_cast<qsizetype>(v)];
+  return number;
+}
+
+bool AllInRange(const QString& text, CharRange kind) {
+  const int low = kind == CharRange::Hiragana ? 0x829F : 0x8340;
+  const int high = kind == CharRange::Hiragana ? 0x82F1 : 0x8396;
+  for (QChar c : text) {
+    int code = Cp932Code(c);
+    if (code < low || code > high) return false;
+  }
+  return true;
+}
+
+// Both "\\" and "/" separate folders; a path keeps the separators it was given.
+QString FolderOf(const QString& path) {
+  qsizetype i = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+  return i < 0 ? QString() : path.left(i + 1);
+}
+
+QString WithBackslash(const QString& path) {
+  if (path.endsWith(u'\\') || path.endsWith(u'/')) return path;
+  const bool slashes = path.contains(u'/') && !path.contains(u'\\');
+  return path + (slashes ? u'/' : u'\\');
+}
+
+QString FileNameOf(const QString& path) {
+  qsizetype i = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+  return i < 0 ? path : path.mid(i + 1);
+}
+
+QString ExtensionOf(const QString& path) {
+  qsizetype i = path.lastIndexOf(u'.');
+  return i < 0 ? QString() : path.mid(i + 1).toLower();
+}
+
+QString CutAtNul(const QString& text) {
+  qsizetype i = text.indexOf(QChar(0));
+  return i < 0 ? text : text.left(i);
+}
+
+QString TrimBlanks(const QString& text) {
+  qsizetype a = 0, b = text.size();
+  while (a < b && text[a] == u' ') ++a;
+  while (b > a && text[b - 1] == u' ') --b;
+  if (a == 0 && b == text.size()) return text;
+  return text.mid(a, b - a);
+}
+
+QString ToHalfWidthAscii(const QString& text) {
+  QString s = text;
+  for (QChar& c : s) {
+    char16_t u = c.unicode();
+    if (u >= 0xFF01 && u <= 0xFF5E) c = QChar(u - 0xFEE0);
+    else if (u == 0x3000) c = u' ';
+  }
+  return s;
+}
+
+}  // namespace vesko

@@ -1,0 +1,70 @@
+// Text routines shared by the parser, the evaluator and most handlers: scanning outside
+// brackets, cutting between markers, list texts and their escapes, paths.
+// Positions are 1-based and count UTF-16 units, one unit per character of the language; 0 means
+// "not found". Every routine is pure and never reports anything.
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace vesko {
+
+// Bracket kinds, as pairs of opening and closing characters.
+extern const QString kOpenParenQuote;    // （「
+extern const QString kCloseParenQuote;   // ）」
+extern const QString kOpenAll;           // （(［「
+extern const QString kCloseAll;          // ）)］」
+
+bool IsInsideBrackets(const QString& text, int position, const QString& opens, const QString& closes);
+
+// Next occurrence of `search` starting after `position`, outside （） and 「」.
+int FindNextOutside(const QString& text, const QString& search, int position);
+// Next occurrence after `position` outside the given bracket kinds.
+int FindNextOutsideOf(const QString& text, const QString& search, int position, const QString& opens,
+                      const QString& closes);
+// Last occurrence starting at or before `position` (-1: end of text), outside （） () ［］ 「」.
+int FindLastOutside(const QString& text, const QString& search, int position);
+// Next "," after `position` outside （） and 「」; with `normalise`, "、" and "，" count too.
+int NextSeparator(const QString& text, int position, bool normalise);
+void NormalizeCommas(QString& text);
+
+// Evaluation hook for the routines that may evaluate their pieces; the engine installs it.
+using ValueEvaluator = QString (*)(const QString&);
+void SetValueEvaluator(ValueEvaluator evaluator);
+QString EvaluateWithHook(const QString& text);
+
+QStringList SplitOutside(const QString& text, const QString& separator, bool evaluate);
+QStringList SplitToList(const QString& text, bool evaluate);
+QString TextBetween(const QString& text, const QString& opening, const QString& closing, int position);
+QString SliceBetween(const QString& text, int position, const QString& opening, const QString& closing,
+                     bool always);
+int CountOf(const QString& text, const QString& search);
+int NthPosition(const QString& text, const QString& search, int n);
+QString DropRight(const QString& text, int n);
+QString StripPair(const QString& text, QChar opening, QChar closing);
+
+QString EscapeListItem(const QString& text);
+QString UnescapeListItem(const QString& text);
+QString JoinList(const QStringList& items, const QString& separator);
+QStringList SplitNumberList(const QString& text);
+
+double ToNumber(const QString& text);
+double EvaluateNumber(const QString& text);
+int IndexByName(const QString& text, const QStringList& names);
+QString NameByIndex(const QString& number, const QStringList& names);
+
+enum class CharRange { Katakana = 16, Hiragana = 32 };
+bool AllInRange(const QString& text, CharRange kind);
+
+QString FolderOf(const QString& path);
+QString WithBackslash(const QString& path);
+QString FileNameOf(const QString& path);
+QString ExtensionOf(const QString& path);
+QString CutAtNul(const QString& text);
+
+// Blanks (U+0020) removed at both ends, as the language trims.
+QString TrimBlanks(const QString& text);
+
+// Full-width ASCII letters, digits and signs and the full-width blank become half-width.
+QString ToHalfWidthAscii(const QString& text);
+
+}  // namespace vesko

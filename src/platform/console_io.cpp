@@ -1,0 +1,23 @@
+// Console input and output.
+#include "platform/console_io.h"
+
+#include <iostream>
+#include <string>
+
+namespace vesko {
+
+void WriteConsoleLine(const QString& text, FILE* stream) {
+  const QByteArray bytes = text.toUtf8();
+  std::fwrite(bytes.constData(), 1, bytes.size(), stream);
+  std::fputc('\n', stream);
+  std::fflush(stream);
+}
+
+std::optional<QString> ReadConsoleLine() {
+  std::string line;
+  if (!std::getline(std::cin, line)) return std::nullopt;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+}
+
+}  // namespace vesko

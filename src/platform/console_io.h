@@ -1,0 +1,16 @@
+// Standard input and output of console mode. One reader serves prompts and, later, the action
+// lines ("@…") that drive windows while a script waits for events.
+#pragma once
+#include <QString>
+#include <cstdio>
+#include <optional>
+
+namespace vesko {
+
+// Writes the text and a line break in UTF-8 and flushes.
+void WriteConsoleLine(const QString& text, FILE* stream);
+
+// One line of standard input without its line end; nullopt at the end of input.
+std::optional<QString> ReadConsoleLine();
+
+}  // namespace vesko
