@@ -3,7 +3,7 @@ BUILD ?= build
 BUILD_TEST ?= build-test
 JOBS ?= 2
 
-.PHONY: deps build demo test bench clean
+.PHONY: deps build demo test clean
 
 deps:
 	bash scripts/install-deps
@@ -21,9 +21,6 @@ test: deps
 	cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESKO_SANITIZE=ON -DVESKO_TESTS=ON
 	cmake --build $(BUILD_TEST) -j $(JOBS)
 	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS)
-
-bench: build
-	bash bench/run $(BUILD)/ormica
 
 clean:
 	rm -rf $(BUILD) $(BUILD_TEST)
