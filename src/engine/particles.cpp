@@ -68,14 +68,15 @@ void BindExtraParticles(StatementRecord& record, QStringList& variables) {
 }
 
 void ReadMarkedParticles(const StatementRecord& record, QStringList& variables) {
+  // Pieces are taken in order and a variable that has received a text is compared by that
+  // text, so of two marks of one particle the first binds.
   const QStringList pieces = record.Marked.split(State().Mark);
-  for (QString& v : variables)
-    if (v == u"に") v = QStringLiteral("へ");
-  QStringList result = variables;
-  for (qsizetype i = 1; i < pieces.size(); i += 2)
-    for (qsizetype j = 0; j < variables.size(); ++j)
-      if (variables[j] == pieces[i]) result[j] = pieces[i - 1];
-  variables = result;
+  for (qsizetype i = 1; i < pieces.size(); i += 2) {
+    for (QString& v : variables) {
+      if (v == u"に") v = QStringLiteral("へ");
+      if (v == pieces[i]) v = pieces[i - 1];
+    }
+  }
 }
 
 QStringList BindFunctionArgs(const QString& text, const xxCmdData& entry) {

@@ -51,7 +51,6 @@ void CmdRunScript(StatementRecord& record, ExecContext& context) {
   ComputeDepths(restored);
   IndexProcedures(restored, 0);
   s.CurrentLine = line;
-  s.CurrentProgram = 0;
 }
 
 }  // namespace vesko

@@ -2,6 +2,7 @@
 // how the language has always decided "inside": a closing bracket before its opener cancels it.
 #include "library/text_routines.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "library/codec.h"
@@ -65,7 +66,7 @@ int FindNextOutside(const QString& text, const QString& search, int position) {
 
 int FindLastOutside(const QString& text, const QString& search, int position) {
   if (search.isEmpty() || text.isEmpty()) return 0;
-  qsizetype from = position < 0 ? text.size() - 1 : position - 1;
+  qsizetype from = position < 0 ? text.size() - 1 : std::min<qsizetype>(position - 1, text.size() - 1);
   if (from < 0) return 0;
   while (from >= 0) {
     qsizetype i = text.lastIndexOf(search, from);
@@ -101,13 +102,12 @@ QStringList SplitOutside(const QString& text, const QString& separator, bool eva
   return pieces;
 }
 
+// Only the first search counts "、" and "，" as separators; later ones look for "," alone.
 QStringList SplitToList(const QString& text, bool evaluate) {
-  QString normalised = text;
-  NormalizeCommas(normalised);
   QStringList items;
   int start = 1;
-  for (;;) {
-    int p = FindNextOutside(normalised, QStringLiteral(","), start - 1);
+  for (bool first = true;; first = false) {
+    int p = NextSeparator(text, start - 1, first);
     QString piece = p == 0 ? text.mid(start - 1) : text.mid(start - 1, p - start);
     if (evaluate) piece = EvaluateWithHook(piece);
     items << EscapeListItem(piece);
@@ -215,12 +215,13 @@ double EvaluateNumber(const QString& text) { return ToNumber(EvaluateWithHook(te
 int IndexByName(const QString& text, const QStringList& names) {
   qsizetype i = names.indexOf(text);
   if (i >= 0) return static_cast<int>(i);
-  return static_cast<int>(std::nearbyint(ToNumber(text)));
+  const double v = std::nearbyint(ToNumber(text));
+  return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
 }
 
 QString NameByIndex(const QString& number, const QStringList& names) {
-  double v = ToNumber(number);
-  if (v >= 0 && v < names.size() && v == std::floor(v)) return names[static_cast<qsizetype>(v)];
+  const double v = std::nearbyint(ToNumber(number));
+  if (v >= 0 && v < names.size()) return names[static_cast<qsizetype>(v)];
   return number;
 }
 

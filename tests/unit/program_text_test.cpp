@@ -96,6 +96,14 @@ TEST_F(ProgramText, Particles) {
   QStringList marked{S(u"を"), S(u"として")};
   ReadMarkedParticles(r, marked);
   EXPECT_EQ(marked, (QStringList{S(u"A"), S(u"として")}));
+
+  // Of two marks of one particle, the first binds when marks are only read.
+  r = ParseStatement(S(u"Aとして、Bとして使う"));
+  BindParticles(r, {S(u"として")});
+  BindParticles(r, {S(u"として")});
+  QStringList use{S(u"として")};
+  ReadMarkedParticles(r, use);
+  EXPECT_EQ(use[0], S(u"A"));
 }
 
 TEST_F(ProgramText, FunctionArguments) {

@@ -28,6 +28,10 @@ TEST(TextRoutines, Scanning) {
   EXPECT_EQ(FindNextOutside(S(u"a,b,c"), S(u","), 2), 4);
   EXPECT_EQ(FindLastOutside(S(u"a,b［,］"), S(u","), -1), 2);
   EXPECT_EQ(FindLastOutside(S(u"a,b,c"), S(u","), 3), 2);
+  // Positions at and past the end, with searches of one and two characters.
+  for (int position : {-1, 5, 6, 9}) EXPECT_EQ(FindLastOutside(S(u"abcab"), S(u"ab"), position), 4);
+  EXPECT_EQ(FindLastOutside(S(u"abcab"), S(u"b"), 9), 5);
+  EXPECT_EQ(FindLastOutside(S(u"abcab"), S(u"ab"), 0), 0);
   EXPECT_EQ(NextSeparator(S(u"a、b"), 0, true), 2);
   EXPECT_EQ(NextSeparator(S(u"a、b"), 0, false), 0);
   EXPECT_EQ(NextSeparator(S(u",a"), 1, false), 0);  // never at the starting position itself
@@ -55,6 +59,11 @@ TEST(TextRoutines, Lists) {
   EXPECT_EQ(UnescapeListItem(S(u"a{//}b{**}c{*/}d{*n}e")), S(u"a、b,c，d\r\ne"));
   EXPECT_EQ(SplitToList(S(u"abc"), false), QStringList{S(u"abc")});
   EXPECT_EQ(SplitToList(S(u"a、「b,c」,d"), false), (QStringList{S(u"a"), S(u"「b{**}c」"), S(u"d")}));
+  // Only the first search takes "、" as a separator.
+  EXPECT_EQ(SplitToList(S(u"a、b、c"), false), (QStringList{S(u"a"), S(u"b{//}c")}));
+  EXPECT_EQ(IndexByName(S(u"1e20"), {}), 2147483647);
+  EXPECT_EQ(NameByIndex(S(u"1"), {S(u"x"), S(u"y")}), S(u"y"));
+  EXPECT_EQ(NameByIndex(S(u"2"), {S(u"x"), S(u"y")}), S(u"2"));
   EXPECT_EQ(SplitOutside(S(u"aの（bのc）のd"), S(u"の"), false), (QStringList{S(u"a"), S(u"（bのc）"), S(u"d")}));
   EXPECT_EQ(JoinList({S(u"1.5"), S(u"x,y")}, S(u",")), S(u"1.5,x{**}y"));
   EXPECT_EQ(SplitNumberList(S(u"1、x{**}y，3")), (QStringList{S(u"1"), S(u"x,y"), S(u"3")}));
