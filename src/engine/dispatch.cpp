@@ -83,20 +83,33 @@ void ExecuteCommand(StatementRecord& record, ExecContext& context) {
   ShowError(1, Icon::Information, record.Verb.isEmpty() ? record.Text : record.Verb);
 }
 
+// Sentences run left to right. The list is cut at its last "。": the head (itself a list when it
+// holds another "。") runs first, then the tail. The descent into heads is a loop, so a line of
+// many sentences needs no deep recursion; a head holding "なら" ends its own level unrun.
 void ExecuteSentenceList(const StatementRecord& record) {
   EngineState& s = State();
+  QStringList tails;  // innermost last
   QString rest = record.Text;
   for (;;) {
     const int end = FindLastOutside(rest, QStringLiteral("。"), -1);
     if (end == 0) {
       RunCommandText(rest);
-      return;
+      break;
     }
     const QString head = rest.left(end - 1);
-    if (head.contains(QStringLiteral("なら"))) return;
-    RunCommandText(head);
-    rest = rest.mid(end);
+    if (head.contains(QStringLiteral("なら"))) break;
+    tails << rest.mid(end);
+    StatementRecord headRecord = ParseStatement(head);
+    if (headRecord.Kind != StatementKind::SentenceList) {
+      ExecuteStatement(headRecord);
+      if (s.CurrentStatement == &headRecord) s.CurrentStatement = nullptr;
+      break;
+    }
+    rest = head;
+  }
+  while (!tails.isEmpty()) {
     if (s.StopRequested || s.ExitProcedure) return;
+    RunCommandText(tails.takeLast());
   }
 }
 
