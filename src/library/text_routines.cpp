@@ -36,6 +36,7 @@ bool IsInsideBrackets(const QString& text, int position, const QString& opens, c
   const int upto = std::min<int>(position, static_cast<int>(text.size()));
   for (int k = 0; k < opens.size() && k < closes.size(); ++k) {
     const QChar open = opens[k], close = closes[k];
+    if (!text.contains(open)) continue;  // most texts hold few kinds of bracket
     int totalOpen = 0, totalClose = 0, openBefore = 0, closeBefore = 0;
     for (int i = 0; i < text.size(); ++i) {
       const QChar c = text[i];
