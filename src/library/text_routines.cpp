@@ -1,5 +1,5 @@
 // The shared text routines. Brackets are tested by counting pairs up to a position, which is
-// how the language has always decided "inside": a closing bracket before its opener cancels it.
+// how the language has always decided "inside": only the counts up to the position matter.
 #include "library/text_routines.h"
 
 #include <algorithm>

@@ -1,8 +1,6 @@
 // Console prompts: a box prints its text and a line break to standard output (reports to
 // standard error) in UTF-8, flushed at once; a box that needs an answer reads one line.
 #include <cstdio>
-#include <iostream>
-#include <string>
 #include <vector>
 
 #include "platform/console_io.h"
