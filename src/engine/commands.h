@@ -17,6 +17,18 @@ void CmdOrder(StatementRecord& record, ExecContext& context);      // 命令
 void CmdUse(StatementRecord& record, ExecContext& context);        // 利用
 void SetStartupSetting(StatementRecord& record, ExecContext& context);  // 起動時設定は…
 
+// Variables (variable_commands.cpp).
+void CmdPut(StatementRecord& record, ExecContext& context);        // 入れ
+void CmdAdd(StatementRecord& record, ExecContext& context);        // 足せ
+void CmdSubtract(StatementRecord& record, ExecContext& context);   // 引け
+void CmdSwap(StatementRecord& record, ExecContext& context);       // 交換
+void CmdCalculate(StatementRecord& record, ExecContext& context);  // 計算
+void SetLocalNames(StatementRecord& record, ExecContext& context); // ここだけの変数は…
+
+// Loops (loop_commands.cpp).
+void CmdLoop(StatementRecord& record, ExecContext& context);   // 繰り返
+void CmdLeave(StatementRecord& record, ExecContext& context);  // 抜ける
+
 // Windows (objects/window_commands.cpp).
 void CmdShow(StatementRecord& record, ExecContext& context);  // 表示
 

@@ -125,7 +125,7 @@ void ExecuteStatement(StatementRecord& record) {
       break;
     case StatementKind::VariableAssignment:
     case StatementKind::PropertyAssignment:
-      SetVariable(record.Verb, EvaluateValue(record.Operand));
+      AssignEvaluated(record.Verb, record.Operand);
       break;
     case StatementKind::ChangeTargetAssignment:
       if (record.Handler) record.Handler(record, context);

@@ -1,35 +1,272 @@
-// Value evaluation: numbers, literals in 「」, concatenation with ＆ and variables so far.
-// Arithmetic, embedded values, functions, properties and user functions join as their
-// subsystems arrive.
+// Value evaluation. The rules are tried in a fixed order: number, empty, "＆" concatenation,
+// embedded ［］ values, 「」 literal, arithmetic, call or element form, plain name; a name that
+// is no variable goes to the functions, the properties and the user functions in turn.
 #include "engine/evaluate.h"
 
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/calculate.h"
+#include "engine/errors.h"
 #include "engine/variables.h"
 #include "library/number_text.h"
 #include "library/text_routines.h"
 
 namespace vesko {
+namespace {
 
-QString EvaluateValue(const QString& textIn) {
-  if (IsNumeric(textIn)) {
-    if (textIn.size() >= 2 && ((textIn.front() == u'(' && textIn.back() == u')') ||
-                               (textIn.front() == u'（' && textIn.back() == u'）')))
-      return textIn.mid(1, textIn.size() - 2);
-    return textIn;
+enum class Rule : uint8_t { Empty, Numeric, Concat, Embedded, Literal, Arithmetic, Group, Element, Name };
+
+// What a value text is, worked out from the text alone.
+struct ValueForm {
+  Rule Kind = Rule::Empty;
+  QString Text;   // the trimmed text; for numbers the value text
+  QString Left;   // concatenation: left side; literal and group: the inside; element: the name
+  QString Right;  // concatenation: right side; element: the argument text
+  QString Folded; // element and name: the folded name
+  double Number = 0;
+};
+using Form = std::shared_ptr<const ValueForm>;
+
+struct QStringHash {
+  size_t operator()(const QString& s) const noexcept { return qHash(s); }
+};
+
+std::unordered_map<QString, Form, QStringHash>& FormCache() {
+  static std::unordered_map<QString, Form, QStringHash> cache;
+  return cache;
+}
+constexpr size_t kCacheLimit = 100000;
+constexpr qsizetype kLongestCachedText = 1024;
+
+bool EnclosedIn(const QString& t, QChar open, QChar close) {
+  return t.size() >= 2 && t.front() == open && t.back() == close;
+}
+
+// An operator character before the last one, outside balanced 「」 and （）.
+bool HasOperatorOutside(const QString& t) {
+  static const QString operators = QStringLiteral("＋－＊×／÷＾％￥+-*/^%\\");
+  const bool quotes = t.contains(u'「') && t.count(u'「') == t.count(u'」');
+  const bool parens = t.contains(u'（') && t.count(u'（') == t.count(u'）');
+  int quoteDepth = 0, parenDepth = 0;
+  for (qsizetype i = 0; i + 1 < t.size(); ++i) {
+    const QChar c = t[i];
+    if (quotes && c == u'「') ++quoteDepth;
+    else if (quotes && c == u'」') --quoteDepth;
+    else if (parens && c == u'（') ++parenDepth;
+    else if (parens && c == u'）') --parenDepth;
+    else if (quoteDepth == 0 && parenDepth == 0 && operators.contains(c)) return true;
   }
-  const QString text = TrimBlanks(textIn);
-  if (text.isEmpty()) return QString();
+  return false;
+}
 
-  const qsizetype amp = text.indexOf(u'＆');
-  if (amp >= 0 && !IsInsideBrackets(text, static_cast<int>(amp) + 1, QStringLiteral("（(「"),
-                                    QStringLiteral("）)」")))
-    return EvaluateValue(text.left(amp)) + EvaluateValue(text.mid(amp + 1));
+ValueForm Analyse(const QString& text) {
+  ValueForm f;
+  if (IsNumeric(text)) {
+    f.Kind = Rule::Numeric;
+    f.Text = EnclosedIn(text, u'(', u')') || EnclosedIn(text, u'（', u'）') ? text.mid(1, text.size() - 2) : text;
+    f.Number = NumericValue(f.Text);
+    return f;
+  }
+  const QString t = TrimBlanks(text);
+  f.Text = t;
+  if (t.isEmpty()) return f;
 
-  if (text.size() >= 2 && text.front() == u'「' && text.back() == u'」') return text.mid(1, text.size() - 2);
+  if (const qsizetype amp = t.indexOf(u'＆');
+      amp >= 0 && !IsInsideBrackets(t, static_cast<int>(amp) + 1, QStringLiteral("（(「"), QStringLiteral("）)」"))) {
+    f.Kind = Rule::Concat;
+    f.Left = t.left(amp);
+    f.Right = t.mid(amp + 1);
+    return f;
+  }
+  const bool quoted = EnclosedIn(t, u'「', u'」');
+  if (const qsizetype open = t.indexOf(u'［');
+      open >= 0 && (quoted || !IsInsideBrackets(t, static_cast<int>(open) + 1, QStringLiteral("（("),
+                                                QStringLiteral("）)")))) {
+    f.Kind = Rule::Embedded;
+    return f;
+  }
+  if (quoted) {
+    f.Kind = Rule::Literal;
+    f.Left = t.mid(1, t.size() - 2);
+    return f;
+  }
+  if (HasOperatorOutside(t)) {
+    f.Kind = Rule::Arithmetic;
+    return f;
+  }
+  if (t.back() == u'）' || t.back() == u')') {
+    qsizetype p = t.indexOf(u'（');
+    if (p < 0) p = t.indexOf(u'(');
+    if (p == 0) {
+      f.Kind = Rule::Group;
+      f.Left = t.mid(1, t.size() - 2);
+      return f;
+    }
+    if (p > 0) {
+      f.Kind = Rule::Element;
+      f.Left = t.left(p);
+      f.Right = t.mid(p + 1, t.size() - p - 2);
+      f.Folded = FoldKey(f.Left);
+      return f;
+    }
+    // A closing bracket without an opening one: an ordinary word.
+  }
+  f.Kind = Rule::Name;
+  f.Folded = FoldKey(t);
+  return f;
+}
 
-  bool missing = false;
-  const QString value = GetVariableValue(text, missing, QString());
-  if (!missing) return value;
-  return text;
+Form FormOf(const QString& text) {
+  if (text.size() > kLongestCachedText) return std::make_shared<const ValueForm>(Analyse(text));
+  auto& cache = FormCache();
+  if (auto it = cache.find(text); it != cache.end()) return it->second;
+  Form form = std::make_shared<const ValueForm>(Analyse(text));
+  if (cache.size() < kCacheLimit) cache.emplace(text, form);
+  return form;
+}
+
+Evaluated TextOnly(QString text) { return Evaluated{std::move(text), 0, false}; }
+
+Evaluated Computed(double x) {
+  // Whole numbers below 10^15 are written exactly, so their text reads back as the same number.
+  const bool exact = x == std::trunc(x) && std::fabs(x) < 1e15;
+  return Evaluated{FormatNumber(x), x, exact};
+}
+
+Evaluated FromVariable(xxCmdData& v) {
+  Evaluated e{v.Value, 0, false};
+  if (v.NumberState == 1) {
+    e.Number = v.Number;
+    e.NumberKnown = true;
+  }
+  return e;
+}
+
+// Rules 9 to 12: a name (with an argument text) that is no variable.
+Evaluated EvaluateNamed(const QString& text, const QString& name, const QString& arguments) {
+  const EvaluationHooks& hooks = EvalHooks();
+  QString value;
+  if (hooks.CallFunction && hooks.CallFunction(name, arguments, value)) return TextOnly(value);
+  if (hooks.GetProperty && hooks.GetProperty(name, arguments, value)) return TextOnly(value);
+  if (hooks.CallUserFunction && hooks.CallUserFunction(name, arguments, value)) return TextOnly(value);
+  if (!text.isEmpty() && !arguments.isEmpty()) ShowError(6, Icon::Information, text);
+  return TextOnly(text);
+}
+
+// ［…］ parts replaced by their values; a part whose value is its own text disappears.
+QString ReplaceEmbedded(const QString& t) {
+  QString s = t;
+  qsizetype from = s.indexOf(u'［');
+  while (from >= 0) {
+    const qsizetype open = s.indexOf(u'［', from);
+    if (open < 0) break;
+    const qsizetype close = s.indexOf(u'］', open + 1);
+    if (close < 0) break;
+    const QString inside = s.mid(open + 1, close - open - 1);
+    QString value = EvaluateValue(inside);
+    if (value == inside) value.clear();
+    s.replace(open, close - open + 1, value);
+    from = open + value.size();
+  }
+  if (EnclosedIn(t, u'「', u'」')) return s.mid(1, s.size() - 2);
+  return s;
+}
+
+Evaluated Evaluate(const ValueForm& f) {
+  switch (f.Kind) {
+    case Rule::Empty:
+      return {};
+    case Rule::Numeric:
+      return Evaluated{f.Text, f.Number, true};
+    case Rule::Concat: {
+      Evaluated left = EvaluateFull(f.Left);
+      left.Text += EvaluateFull(f.Right).Text;
+      left.NumberKnown = false;
+      return left;
+    }
+    case Rule::Embedded:
+      return TextOnly(ReplaceEmbedded(f.Text));
+    case Rule::Literal:
+      return TextOnly(f.Left);
+    case Rule::Arithmetic:
+      return Computed(Calculate(f.Text));
+    case Rule::Group:
+      return EvaluateFull(f.Left);
+    case Rule::Element:
+      if (xxCmdData* v = FindVariableFolded(f.Folded)) return TextOnly(ReadElement(*v, f.Right));
+      return EvaluateNamed(f.Text, f.Left, f.Right);
+    case Rule::Name: {
+      if (xxCmdData* v = FindVariableFolded(f.Folded)) return FromVariable(*v);
+      QString value;
+      if (EvalHooks().TableConstant && EvalHooks().TableConstant(f.Text, value)) return TextOnly(value);
+      return EvaluateNamed(f.Text, f.Text, QString());
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+EvaluationHooks& EvalHooks() {
+  static EvaluationHooks hooks;
+  return hooks;
+}
+
+Evaluated EvaluateFull(const QString& text) {
+  const Form form = FormOf(text);
+  return Evaluate(*form);
+}
+
+QString EvaluateValue(const QString& text) { return EvaluateFull(text).Text; }
+
+double EvaluateToNumber(const QString& text) {
+  const Form form = FormOf(text);
+  if (form->Kind == Rule::Name) {
+    if (xxCmdData* v = FindVariableFolded(form->Folded)) {
+      double n = 0;
+      VariableNumber(*v, n);
+      return n;
+    }
+  }
+  const Evaluated e = Evaluate(*form);
+  if (e.NumberKnown) return e.Number;
+  return IsNumeric(e.Text) ? NumericValue(e.Text) : 0.0;
+}
+
+void AssignEvaluated(const QString& name, const QString& valueText) {
+  const Form form = FormOf(valueText);
+  if (form->Kind == Rule::Concat) {
+    // ⟦S は S＆…⟧ appends to S in place, unless evaluating the right side changed S.
+    QString folded;
+    const Form left = FormOf(form->Left);
+    if (left->Kind == Rule::Name && PlainVariableKey(name, folded) && folded == left->Folded) {
+      if (xxCmdData* v = FindVariableFolded(folded)) {
+        QString before = v->Value;
+        const QString right = EvaluateFull(form->Right).Text;
+        v = FindVariableFolded(folded);
+        if (v && v->Value.constData() == before.constData() && v->Value.size() == before.size()) {
+          before.clear();
+          v->Value.append(right);
+          v->Index.reset();
+          v->NumberState = 0;
+        } else {
+          SetVariable(name, before + right);
+        }
+        return;
+      }
+    }
+  }
+  const Evaluated e = Evaluate(*form);
+  if (e.NumberKnown) SetVariableNumber(name, e.Text, e.Number);
+  else SetVariable(name, e.Text);
+}
+
+void ClearEvaluationCaches() {
+  FormCache().clear();
+  ClearCalcCache();
+  ClearVariableCaches();
 }
 
 }  // namespace vesko

@@ -269,6 +269,7 @@ void RunStatements(std::vector<StatementRecord>& statements) {
     StatementRecord& record = statements[i];
     if (record.Kind == StatementKind::ProcedureStart) active = false;
     if (active) ExecuteStatement(record);
+    s.JumpPending = false;
     // The record may have been replaced by a nested run; look at the kind through the index.
     if (static_cast<size_t>(i) < statements.size() && statements[i].Kind == StatementKind::ProcedureEnd)
       active = true;

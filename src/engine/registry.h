@@ -30,6 +30,11 @@ struct xxCmdData {
   QString Value;        // procedures: parameter list; variables: the value
   QStringList Joshi;    // particle list
 
+  // Variables: derived from Value and dropped whenever it changes (see variables.cpp).
+  std::shared_ptr<struct ListIndex> Index;  // element positions, built on the first indexed read
+  double Number = 0;                        // Value as a number when NumberState is 1
+  int8_t NumberState = 0;                   // 0 unknown, 1 numeric, 2 not numeric
+
   // Joining and splitting again at "," means an item holding "a,b" becomes two particles.
   void SetJoshi(const QStringList& particles) { Joshi = particles.join(u',').split(u','); }
 };

@@ -1,5 +1,6 @@
 // Variables: global and procedure-local collections of texts, looked up local first. Arrays
-// and dictionaries are texts too and are addressed through an index text.
+// and dictionaries are texts too and are addressed through an index text: a number picks a
+// field of a comma list (two numbers: row and field), anything else a dictionary key.
 #pragma once
 #include <QString>
 
@@ -11,9 +12,29 @@ KeyedCollection& GlobalVariables();
 // The locals of the running procedure; null when none.
 KeyedCollection* LocalVariables();
 void SetLocalVariables(KeyedCollection* locals);
+// The collection "ここだけの変数" creates at top level; it outlives runs.
+KeyedCollection& TopLevelLocals();
 
 // Sets `notFound` when the name is no variable (leaves it unchanged otherwise).
 QString GetVariableValue(const QString& name, bool& notFound, const QString& index);
+// The name text may carry an index: 名前（索引）.
 void SetVariable(const QString& name, const QString& value);
+
+// Fast paths for the evaluator: a variable by its folded key, and its value as a number.
+xxCmdData* FindVariableFolded(const QString& foldedKey);
+QString ReadElement(xxCmdData& variable, const QString& index);
+// False when the value is not numeric.
+bool VariableNumber(xxCmdData& variable, double& number);
+// Stores a value whose number is known already (a computed result).
+void SetVariableNumber(const QString& name, const QString& text, double number);
+
+// The folded key of a name without index; false when the name carries one.
+bool PlainVariableKey(const QString& name, QString& folded);
+
+// Stores a whole value into a variable entry, dropping what was derived from the old one.
+void AssignValue(xxCmdData& variable, const QString& value);
+
+// Empties the caches of parsed variable names (start of a top-level run).
+void ClearVariableCaches();
 
 }  // namespace vesko

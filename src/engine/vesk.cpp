@@ -45,6 +45,7 @@ void ResetEngine() {
   s.ErrorInfo.Line = 0;
   s.ProgressOn = false;
   GlobalVariables().Clear();
+  ClearEvaluationCaches();
   ProcedureRegistry().Clear();
   s.RetiredStatements.clear();
   s.CurrentLine = 0;

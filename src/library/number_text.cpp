@@ -120,6 +120,18 @@ double LeadingNumber(const QString& text) {
 
 QString FormatNumber(double value) {
   if (value == 0) return QStringLiteral("0");
+  // Whole numbers of up to 15 digits are the common case (counters, indexes): written directly.
+  if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+    char16_t buf[20];
+    int i = 20;
+    auto n = static_cast<int64_t>(std::fabs(value));
+    do {
+      buf[--i] = static_cast<char16_t>(u'0' + n % 10);
+      n /= 10;
+    } while (n > 0);
+    if (value < 0) buf[--i] = u'-';
+    return QString(reinterpret_cast<const QChar*>(buf + i), 20 - i);
+  }
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.15G", value);
   return QString::fromLatin1(buf);

@@ -1,0 +1,15 @@
+// Arithmetic: "+ - * / ^ % \" (and their full-width forms) with the usual precedence, all
+// left-associative, parentheses grouping. An expression text is tokenised and put in postfix
+// order once per run; only its named operands are evaluated again.
+#pragma once
+#include <QString>
+
+namespace vesko {
+
+// The value, rounded to 15 decimal places. An operation that fails (division by zero, overflow)
+// is skipped: its left operand stands as its result.
+double Calculate(const QString& expression);
+
+void ClearCalcCache();
+
+}  // namespace vesko

@@ -1,0 +1,107 @@
+// The assignment commands (入れ, 足せ, 引け, 交換), the local declaration (ここだけの変数) and 計算.
+#include "engine/calculate.h"
+#include "engine/commands.h"
+#include "engine/engine_state.h"
+#include "engine/errors.h"
+#include "engine/evaluate.h"
+#include "engine/particles.h"
+#include "engine/registry.h"
+#include "engine/variables.h"
+#include "library/arguments.h"
+#include "library/number_text.h"
+#include "library/text_routines.h"
+
+namespace vesko {
+namespace {
+
+// The variable named by a target text, which may carry an index: 名前（索引）.
+bool ReadTarget(const QString& target, QString& value) {
+  QString name = target, index;
+  qsizetype open = target.indexOf(u'（');
+  if (open < 0) open = target.indexOf(u'(');
+  if (open >= 0) {
+    qsizetype close = target.lastIndexOf(u'）');
+    if (close < 0) close = target.lastIndexOf(u')');
+    if (close < open) close = target.size();
+    name = target.left(open);
+    index = target.mid(open + 1, close - open - 1);
+  }
+  bool missing = false;
+  value = GetVariableValue(name, missing, index);
+  return !missing;
+}
+
+// ⟦NをXに足せ⟧ and ⟦NをXから引け⟧: the amount (1 when none), the variable as a 16-bit number.
+// Returns false (the statement fails, nothing assigned) when either is not a number that fits.
+template <typename Amount>
+bool ReadStep(const StatementRecord& record, Amount& amount, int16_t& current) {
+  amount = 1;
+  if (!record.Operand.isEmpty()) {
+    const QString value = EvaluateValue(record.Operand);
+    if constexpr (sizeof(Amount) == 2) {
+      if (!ToInt16Slot(value, amount)) return false;
+    } else {
+      if (!ToInt32Slot(value, amount)) return false;
+    }
+  }
+  QString text;
+  return ReadTarget(record.Target, text) && ToInt16Slot(text, current);
+}
+
+}  // namespace
+
+void CmdPut(StatementRecord& record, ExecContext&) {
+  if (ChangeTargetRegistry().Find(record.Target)) {
+    ShowError(12, Icon::Error, record.Target);
+    return;
+  }
+  AssignEvaluated(record.Target, record.Operand);
+}
+
+void CmdAdd(StatementRecord& record, ExecContext&) {
+  int16_t amount = 1, current = 0;
+  if (!ReadStep(record, amount, current)) return;
+  const int sum = current + amount;
+  if (sum < -32768 || sum > 32767) return;
+  SetVariable(record.Target, QString::number(sum));
+}
+
+void CmdSubtract(StatementRecord& record, ExecContext&) {
+  QStringList extra{QStringLiteral("から")};
+  BindExtraParticles(record, extra);
+  if (record.Target.isEmpty()) record.Target = extra[0];
+  int32_t amount = 1;
+  int16_t current = 0;
+  if (!ReadStep(record, amount, current)) return;
+  const int64_t difference = static_cast<int64_t>(current) - amount;
+  if (difference < INT32_MIN || difference > INT32_MAX) return;
+  SetVariable(record.Target, QString::number(difference));
+}
+
+void CmdSwap(StatementRecord& record, ExecContext&) {
+  QStringList extra{QStringLiteral("と")};
+  BindExtraParticles(record, extra);
+  const QString first = extra[0], second = record.Operand;
+  const QString firstValue = EvaluateValue(first), secondValue = EvaluateValue(second);
+  SetVariable(first, secondValue);
+  SetVariable(second, firstValue);
+}
+
+void CmdCalculate(StatementRecord& record, ExecContext&) {
+  bool missing = false;
+  QString expression = GetVariableValue(record.Operand, missing, QString());
+  if (missing) expression = record.Operand;
+  State().ResponseValue = FormatNumber(Calculate(expression));
+}
+
+void SetLocalNames(StatementRecord& record, ExecContext&) {
+  if (!LocalVariables()) SetLocalVariables(&TopLevelLocals());
+  KeyedCollection& locals = *LocalVariables();
+  for (const QString& name : SplitToList(record.Operand, false)) {
+    auto entry = std::make_unique<xxCmdData>();
+    entry->Name = name;
+    if (!locals.Add(name, std::move(entry))) break;
+  }
+}
+
+}  // namespace vesko

@@ -1,0 +1,75 @@
+// Argument splitting and slot conversion.
+#include "library/arguments.h"
+
+#include <cmath>
+
+#include "library/number_text.h"
+#include "library/text_routines.h"
+
+namespace vesko {
+namespace {
+
+// A bracket kind protects only when its openers and closers balance over the whole text.
+struct BracketKind {
+  QChar open, close;
+  bool active = false;
+};
+
+}  // namespace
+
+QStringList SplitArguments(const QString& text, bool evaluate) {
+  BracketKind kinds[2] = {{u'（', u'）'}, {u'「', u'」'}};
+  for (BracketKind& k : kinds) {
+    const qsizetype opens = text.count(k.open);
+    k.active = opens > 0 && opens == text.count(k.close);
+  }
+  QStringList pieces;
+  qsizetype start = 0;
+  int depth[2] = {0, 0};
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    for (int k = 0; k < 2; ++k) {
+      if (!kinds[k].active) continue;
+      if (c == kinds[k].open) ++depth[k];
+      else if (c == kinds[k].close) --depth[k];
+    }
+    if (i == 0 || (c != u',' && c != u'、' && c != u'，')) continue;
+    if (depth[0] != 0 || depth[1] != 0) continue;
+    pieces << text.mid(start, i - start);
+    start = i + 1;
+  }
+  pieces << text.mid(start);
+  if (evaluate)
+    for (QString& piece : pieces) piece = EvaluateWithHook(piece);
+  return pieces;
+}
+
+bool RoundToInt16(double value, int16_t& out) {
+  const double r = std::nearbyint(value);
+  if (!(r >= -32768.0 && r <= 32767.0)) return false;
+  out = static_cast<int16_t>(r);
+  return true;
+}
+
+bool RoundToInt32(double value, int32_t& out) {
+  const double r = std::nearbyint(value);
+  if (!(r >= -2147483648.0 && r <= 2147483647.0)) return false;
+  out = static_cast<int32_t>(r);
+  return true;
+}
+
+bool ToInt16Slot(const QString& piece, int16_t& slot) {
+  return IsNumeric(piece) && RoundToInt16(NumericValue(piece), slot);
+}
+
+bool ToInt32Slot(const QString& piece, int32_t& slot) {
+  return IsNumeric(piece) && RoundToInt32(NumericValue(piece), slot);
+}
+
+bool ToDoubleSlot(const QString& piece, double& slot) {
+  if (!IsNumeric(piece)) return false;
+  slot = NumericValue(piece);
+  return true;
+}
+
+}  // namespace vesko
