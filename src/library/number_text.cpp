@@ -12,7 +12,20 @@ namespace {
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // Scans a numeric text; on success writes its value. Accepts exactly the numeric forms.
-bool ScanNumeric(const QString& text, double* value) {
+bool ScanNumeric(const QString& textIn, double* value) {
+  // Full-width digits, signs, commas and points read as their ASCII forms, as typed with an IME.
+  QString folded;
+  const QString* source = &textIn;
+  for (QChar c : textIn) {
+    if (c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E) {
+      folded = textIn;
+      for (QChar& f : folded)
+        if (f.unicode() >= 0xFF01 && f.unicode() <= 0xFF5E) f = QChar(f.unicode() - 0xFEE0);
+      source = &folded;
+      break;
+    }
+  }
+  const QString& text = *source;
   qsizetype a = 0, b = text.size();
   while (a < b && text[a] == u' ') ++a;
   while (b > a && text[b - 1] == u' ') --b;

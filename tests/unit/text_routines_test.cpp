@@ -93,7 +93,8 @@ TEST(Numbers, NumericTexts) {
       {u"1e3", true, 1000},      {u"2D2", true, 200},        {u"(5)", true, -5},
       {u"&H1F", true, 31},       {u"&O17", true, 15},        {u".5", true, 0.5},
       {u"5.", true, 5},          {u"", false, 0},            {u"abc", false, 0},
-      {u"1e", false, 0},         {u"１２", false, 0},        {u"+", false, 0},
+      {u"1e", false, 0},         {u"１２", true, 12},         {u"+", false, 0},
+      {u"－３．５", true, -3.5},  {u"１，０００", true, 1000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
