@@ -3,7 +3,7 @@ BUILD ?= build
 BUILD_TEST ?= build-test
 JOBS ?= 2
 
-.PHONY: deps build demo test clean
+.PHONY: deps build demo test bench clean
 
 deps:
 	bash scripts/install-deps
@@ -21,6 +21,10 @@ test: deps
 	cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESKO_SANITIZE=ON -DVESKO_TESTS=ON
 	cmake --build $(BUILD_TEST) -j $(JOBS)
 	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS)
+
+# Times the benchmark scripts against their Python twins (Release build).
+bench: build
+	python3 bench/run $(BUILD)/ormica
 
 clean:
 	rm -rf $(BUILD) $(BUILD_TEST)

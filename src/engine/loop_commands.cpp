@@ -20,13 +20,22 @@ namespace {
 const QString kLoopWord = QStringLiteral("繰り返");
 const QString kEndWord = QStringLiteral("終わり");
 
-bool IsLoopEnd(const QString& text) { return text.contains(kLoopWord) && text.contains(kEndWord); }
+// Whether a line opens or ends a loop, worked out once per record.
+LoopRole RoleOf(const StatementRecord& record) {
+  if (record.Loop == LoopRole::Unknown)
+    record.Loop = !record.Text.contains(kLoopWord)   ? LoopRole::None
+                  : record.Text.contains(kEndWord) ? LoopRole::End
+                                                   : LoopRole::Start;
+  return record.Loop;
+}
 
 // Forever and bounded loops let windows and stop requests through between passes. Asking the
 // event loop costs far more than a pass of a small body, so it is asked at most every 10 ms.
 void LetEventsThrough() {
   using Clock = std::chrono::steady_clock;
   static Clock::time_point last;
+  static unsigned passes = 0;
+  if (++passes % 64 != 0) return;  // even reading the clock shows in a tight loop
   const Clock::time_point now = Clock::now();
   if (now - last < std::chrono::milliseconds(10)) return;
   last = now;
@@ -44,22 +53,25 @@ struct LoopPlan {
   int32_t Count = 0;
   double Bound = -1;
   QString Counter;
+  QString CounterKey;  // folded, when the counter has no index
 };
 
 // Adds 1 to the counter; true when the loop ends (its value before the addition was the bound).
 bool StepCounter(const LoopPlan& plan) {
   if (plan.Counter.isEmpty()) return false;
   double value = 0;
-  QString folded;
-  xxCmdData* v = PlainVariableKey(plan.Counter, folded) ? FindVariableFolded(folded) : nullptr;
+  xxCmdData* v = plan.CounterKey.isEmpty() ? nullptr : FindVariableFolded(plan.CounterKey);
   if (v) {
     VariableNumber(*v, value);
+    AssignValue(*v, FormatNumber(value + 1));
+    v->Number = value + 1;
+    v->NumberState = 1;
   } else {
     bool missing = false;
     const QString text = GetVariableValue(plan.Counter, missing, QString());
     value = IsNumeric(text) ? NumericValue(text) : 0.0;
+    SetVariableNumber(plan.Counter, FormatNumber(value + 1), value + 1);
   }
-  SetVariableNumber(plan.Counter, FormatNumber(value + 1), value + 1);
   return plan.Bounded && value == plan.Bound;
 }
 
@@ -113,11 +125,11 @@ size_t FindLoopEnd(size_t first) {
   const std::vector<StatementRecord>& lines = CurrentStatements();
   int nesting = 0;
   for (size_t n = first; n < lines.size(); ++n) {
-    const QString& text = lines[n].Text;
-    if (IsLoopEnd(text)) {
+    const LoopRole role = RoleOf(lines[n]);
+    if (role == LoopRole::End) {
       if (nesting == 0) return n;
       --nesting;
-    } else if (text.contains(kLoopWord)) {
+    } else if (role == LoopRole::Start) {
       ++nesting;
     }
   }
@@ -137,17 +149,17 @@ size_t RunPass(size_t first, bool& open) {
       return lines.empty() ? 0 : lines.size() - 1;
     }
     s.CurrentLine = static_cast<int32_t>(n);
-    const QString& text = lines[n].Text;
+    const LoopRole role = RoleOf(lines[n]);
     if (s.ExitProcedure || s.ExitLoop) {
       // Skipping the rest of the pass: nested loops are counted so the pass ends at our own end.
-      if (IsLoopEnd(text)) {
+      if (role == LoopRole::End) {
         if (nesting == 0) return n;
         --nesting;
-      } else if (text.contains(kLoopWord)) {
+      } else if (role == LoopRole::Start) {
         ++nesting;
       }
     } else {
-      if (IsLoopEnd(text)) return n;
+      if (role == LoopRole::End) return n;
       ExecuteStatement(CurrentStatements()[n]);
       if (s.JumpPending) {
         s.JumpPending = false;
@@ -245,6 +257,7 @@ void CmdLoop(StatementRecord& record, ExecContext&) {
       start = IsNumeric(current) ? NumericValue(current) : 0.0;
     }
     SetVariableNumber(plan.Counter, FormatNumber(start), start);
+    PlainVariableKey(plan.Counter, plan.CounterKey);
   }
 
   if (!body.isEmpty()) RunOneLineBody(plan, body);

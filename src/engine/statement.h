@@ -32,6 +32,9 @@ enum class StatementKind : int {
   VerbCall = 10,      // user procedure named by the verb
 };
 
+// How a line takes part in loop nesting: it contains "繰り返" (Start), and "終わり" too (End).
+enum class LoopRole : int8_t { Unknown, None, Start, End };
+
 struct StatementRecord {
   StatementKind Kind = StatementKind::Command;
   CommandHandler Handler = nullptr;  // filled on first execution (commands) or at parse time
@@ -43,6 +46,7 @@ struct StatementRecord {
   QString Target;                    // the に/へ argument
   QString Spare;                     // scratch text for handlers
   QString BoundName;                 // registered name the command resolved to (for reports)
+  mutable LoopRole Loop = LoopRole::Unknown;  // derived from Text on first use
 };
 
 struct ProgramRecord {
