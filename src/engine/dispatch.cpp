@@ -124,8 +124,12 @@ void ExecuteStatement(StatementRecord& record) {
       ExecuteCommand(record, context);
       break;
     case StatementKind::VariableAssignment:
-    case StatementKind::PropertyAssignment:
       AssignEvaluated(record.Verb, record.Operand);
+      break;
+    case StatementKind::PropertyAssignment:
+      // A name with "の" that is no property is a variable name.
+      if (!EvalHooks().SetPropertyIfAny || !EvalHooks().SetPropertyIfAny(record.Verb, record.Operand))
+        AssignEvaluated(record.Verb, record.Operand);
       break;
     case StatementKind::ChangeTargetAssignment:
       if (record.Handler) record.Handler(record, context);

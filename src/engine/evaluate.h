@@ -34,6 +34,8 @@ struct EvaluationHooks {
   bool (*TableConstant)(const QString& name, QString& value) = nullptr;
   bool (*GetProperty)(const QString& name, const QString& arguments, QString& value) = nullptr;
   bool (*CallUserFunction)(const QString& name, const QString& arguments, QString& value) = nullptr;
+  // ⟦ボタン1の色は赤⟧: sets the property when the name is one (probed without any report).
+  bool (*SetPropertyIfAny)(const QString& name, const QString& valueText) = nullptr;
 };
 EvaluationHooks& EvalHooks();
 
