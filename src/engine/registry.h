@@ -15,9 +15,9 @@ namespace vesko {
 // The comparison form of a key: half-width ASCII, lower case, full-width katakana.
 QString FoldKey(const QString& key);
 
-// A built-in function handler: receives the argument texts already bound, returns the value.
+// A built-in function handler (functions.h): reads the call's arguments, stores its value.
 struct FunctionCall;
-using FunctionHandler = QString (*)(FunctionCall& call);
+using FunctionHandler = void (*)(FunctionCall& call);
 
 // One entry of any registry: command, function, change target, procedure or variable.
 struct xxCmdData {

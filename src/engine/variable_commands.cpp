@@ -91,6 +91,10 @@ void CmdCalculate(StatementRecord& record, ExecContext&) {
   bool missing = false;
   QString expression = GetVariableValue(record.Operand, missing, QString());
   if (missing) expression = record.Operand;
+  // ⟦「1+2」を計算⟧: a quoted expression is computed, not taken as one quoted operand.
+  if (expression.size() >= 2 && expression.front() == u'「' && expression.back() == u'」' &&
+      expression.count(u'「') == 1)
+    expression = expression.mid(1, expression.size() - 2);
   State().ResponseValue = FormatNumber(Calculate(expression));
 }
 

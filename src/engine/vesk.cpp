@@ -16,6 +16,7 @@
 #include "engine/restriction.h"
 #include "engine/variables.h"
 #include "library/file_paths.h"
+#include "library/functions.h"
 #include "library/number_text.h"
 #include "library/text_routines.h"
 
@@ -25,6 +26,8 @@ Vesk::Vesk() {
   EngineState& s = State();
   s.Status = RunStatus::Idle;
   BuildCommandRegistries();
+  BuildFunctionRegistry();
+  EvalHooks().CallFunction = &CallFunction;
   s.Mark = QChar(3);
   s.StopLines.assign(1, false);
   SetValueEvaluator(&EvaluateValue);

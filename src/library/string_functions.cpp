@@ -1,0 +1,8 @@
+// String functions.
+#include "library/functions.h"
+
+namespace vesko {
+
+void BindStringFunctions() {}
+
+}  // namespace vesko
