@@ -68,7 +68,7 @@ const CommandRow kCommands[] = {
     {u"パターンサブマッチ", 1, u"", nullptr},
     {u"検索", 1, u"", nullptr},
     {u"進", 1, u"", nullptr},
-    {u"置き換え,置換", 1, u"", nullptr},
+    {u"置き換え,置換", 1, u"", CmdReplace},
     {u"交換", 2, u"", CmdSwap},
     {u"入れ", 0, u"", CmdPut},
     {u"分岐", 0, u"", nullptr},

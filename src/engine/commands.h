@@ -29,6 +29,9 @@ void SetLocalNames(StatementRecord& record, ExecContext& context); // ここだ�
 void CmdLoop(StatementRecord& record, ExecContext& context);   // 繰り返
 void CmdLeave(StatementRecord& record, ExecContext& context);  // 抜ける
 
+// Strings (library/string_functions.cpp).
+void CmdReplace(StatementRecord& record, ExecContext& context);  // 置き換え
+
 // Windows (objects/window_commands.cpp).
 void CmdShow(StatementRecord& record, ExecContext& context);  // 表示
 
