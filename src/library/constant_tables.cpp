@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "library/number_text.h"
+#include "library/text_routines.h"
 
 extern const unsigned char kNamedTablesData[];
 extern const std::size_t kNamedTablesData_size;
@@ -33,7 +34,23 @@ const QHash<int, QString>& Tables() {
   return tables;
 }
 
+int g_activeTable = 0;  // 0: none
+
 }  // namespace
+
+QString EvaluateWithTable(int table, const QString& text) {
+  const int outer = g_activeTable;
+  g_activeTable = table;
+  const QString value = EvaluateWithHook(text);
+  g_activeTable = outer;
+  return value;
+}
+
+bool ActiveTableConstant(const QString& name, QString& value) {
+  if (g_activeTable == 0) return false;
+  value = TextByKey(g_activeTable, name);
+  return !value.isEmpty();
+}
 
 QString TextByKey(int table, const QString& key) {
   const QString text = Tables().value(table);
