@@ -11,11 +11,15 @@ void CmdNotAvailable(StatementRecord& record, ExecContext& context);
 // Program loading (program_commands.cpp).
 void CmdReference(StatementRecord& record, ExecContext& context);  // 参照
 void CmdRunScript(StatementRecord& record, ExecContext& context);  // 実行
+void CmdRunText(StatementRecord& record, ExecContext& context);    // 日本語処理
 
 // Dispatch (dispatch.cpp).
 void CmdOrder(StatementRecord& record, ExecContext& context);      // 命令
 void CmdUse(StatementRecord& record, ExecContext& context);        // 利用
 void SetStartupSetting(StatementRecord& record, ExecContext& context);  // 起動時設定は…
+
+// Errors (errors.cpp).
+void SetErrorMode(StatementRecord& record, ExecContext& context);  // エラーは…
 
 // Variables (variable_commands.cpp).
 void CmdPut(StatementRecord& record, ExecContext& context);        // 入れ

@@ -1,6 +1,7 @@
 // Error reports.
 #include "engine/errors.h"
 
+#include "engine/commands.h"
 #include "engine/engine_state.h"
 #include "engine/vesk.h"
 #include "library/constant_tables.h"
@@ -84,6 +85,21 @@ int ShowMessage(const QString& textIn, int style, const QString& detail, const Q
     s.Status = RunStatus::Aborted;
   }
   return answer;
+}
+
+void SetErrorMode(StatementRecord& record, ExecContext&) {
+  ErrorRecord& info = State().ErrorInfo;
+  const QString& value = record.Operand;
+  if (value == u"表示") {
+    info.Mode = 0;
+  } else if (value == u"無視") {
+    info.Mode = 1;
+  } else if (value == u"続ける") {
+    info.Mode = 2;
+  } else {
+    info.HandlerName = value;
+    info.Mode = 1;
+  }
 }
 
 void ReportNotAvailable(const QString& name) {

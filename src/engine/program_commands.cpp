@@ -53,4 +53,26 @@ void CmdRunScript(StatementRecord& record, ExecContext& context) {
   s.CurrentLine = line;
 }
 
+// ⟦テキストを日本語処理⟧: the text runs as a nested program of its own (so its loops and もし
+// blocks find their lines); procedure definitions in it are skipped, and the position in the
+// outer program is kept.
+void CmdRunText(StatementRecord& record, ExecContext& context) {
+  EngineState& s = State();
+  QString text = EvaluateValue(record.Operand);
+  text.remove(u'\t');
+  auto program = std::make_unique<ProgramRecord>();
+  program->Statements = ParseProgram(text);
+  ComputeDepths(*program);
+  const int line = s.CurrentLine, number = s.CurrentProgram;
+  context.Programs.push_back(std::move(program));
+  const auto nested = static_cast<int32_t>(context.Programs.size() - 1);
+  s.CurrentProgram = nested;
+  RunStatements(context.Programs[nested]->Statements);
+  // When programs were appended meanwhile (参照), ours stays so that their numbers hold.
+  if (static_cast<size_t>(nested) + 1 == context.Programs.size()) context.Programs.pop_back();
+  s.CurrentStatement = &record;
+  s.CurrentProgram = number;
+  s.CurrentLine = line;
+}
+
 }  // namespace vesko

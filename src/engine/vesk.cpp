@@ -15,6 +15,7 @@
 #include "engine/registry.h"
 #include "engine/restriction.h"
 #include "engine/variables.h"
+#include "library/constant_tables.h"
 #include "library/file_paths.h"
 #include "library/functions.h"
 #include "library/number_text.h"
@@ -28,6 +29,7 @@ Vesk::Vesk() {
   BuildCommandRegistries();
   BuildFunctionRegistry();
   EvalHooks().CallFunction = &CallFunction;
+  EvalHooks().TableConstant = &ActiveTableConstant;
   s.Mark = QChar(3);
   s.StopLines.assign(1, false);
   SetValueEvaluator(&EvaluateValue);

@@ -1,7 +1,11 @@
 // General functions: 応答, 改行, タブ, 判別, 質問, 入力, and the dictionary functions.
 #include "engine/engine_state.h"
+#include "library/constant_tables.h"
 #include "library/dictionary.h"
 #include "library/functions.h"
+#include "library/number_text.h"
+#include "library/text_routines.h"
+#include "platform/prompts.h"
 
 namespace vesko {
 namespace {
@@ -10,6 +14,26 @@ void FnResponse(FunctionCall& call) { call.Result = State().ResponseValue; }
 void FnNewLine(FunctionCall& call) { call.Result = QStringLiteral("\r\n"); }
 void FnTab(FunctionCall& call) { call.Result = QStringLiteral("\t"); }
 
+// The title of a question or input box: the third argument, or the program's title.
+QString BoxTitle(const QString& given) {
+  const QString title = EvaluateWithHook(given);
+  return title.isEmpty() ? State().AppTitle : title;
+}
+
+void FnAsk(FunctionCall& call) {
+  const ArgumentList args(call.Arguments, false);
+  const QString prompt = EvaluateWithHook(args.Text(0));
+  // Style names ("はいといいえ＋警告") read as the numbers of the message-box style table.
+  const int style = static_cast<int>(LeadingNumber(EvaluateWithTable(201, args.Text(1))));
+  call.Result = QString::number(CurrentPrompts().MessageBox(prompt, BoxTitle(args.Text(2)), style, false));
+}
+
+void FnInput(FunctionCall& call) {
+  const ArgumentList args(call.Arguments, true);
+  const QString title = args.Text(2).isEmpty() ? State().AppTitle : args.Text(2);
+  call.Result = CurrentPrompts().InputBox(args.Text(0), title, args.Text(1)).value_or(QString());
+}
+
 void FnDictionary(FunctionCall& call) {
   const ArgumentList args(call.Arguments, true);
   call.Result = DictGet(args.Text(0), args.Text(1));
@@ -17,7 +41,8 @@ void FnDictionary(FunctionCall& call) {
 
 constexpr FunctionBinding kBindings[] = {
     {u"応答", FnResponse}, {u"それ", FnResponse}, {u"改行", FnNewLine}, {u"エンター", FnNewLine},
-    {u"タブ", FnTab},      {u"辞書", FnDictionary},
+    {u"タブ", FnTab},      {u"辞書", FnDictionary},   {u"質問", FnAsk},
+    {u"入力", FnInput},
 };
 
 }  // namespace

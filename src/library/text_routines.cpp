@@ -192,7 +192,8 @@ QString JoinList(const QStringList& items, const QString& separator) {
   QString out;
   for (qsizetype i = 0; i < items.size(); ++i) {
     if (i) out += separator;
-    out += IsNumeric(items[i]) ? items[i] : EscapeListItem(items[i]);
+    // A number with thousands commas holds separators too, so every item is escaped.
+    out += EscapeListItem(items[i]);
   }
   return out;
 }

@@ -66,6 +66,7 @@ TEST(TextRoutines, Lists) {
   EXPECT_EQ(NameByIndex(S(u"2"), {S(u"x"), S(u"y")}), S(u"2"));
   EXPECT_EQ(SplitOutside(S(u"aの（bのc）のd"), S(u"の"), false), (QStringList{S(u"a"), S(u"（bのc）"), S(u"d")}));
   EXPECT_EQ(JoinList({S(u"1.5"), S(u"x,y")}, S(u",")), S(u"1.5,x{**}y"));
+  EXPECT_EQ(JoinList({S(u"1,000"), S(u"2")}, S(u",")), S(u"1{**}000,2"));  // a number holding a separator
   EXPECT_EQ(SplitNumberList(S(u"1、x{**}y，3")), (QStringList{S(u"1"), S(u"x,y"), S(u"3")}));
 }
 
