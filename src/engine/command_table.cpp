@@ -248,7 +248,7 @@ const ChangeTargetRow kChangeTargets[] = {
     {u"向き,むき", nullptr},
     {u"太さ,ふとさ", nullptr},
     {u"エラー", SetErrorMode},
-    {u"処理状況", nullptr},
+    {u"処理状況", SetProgressProcedure},
     {u"マウスカーソル", nullptr},
     {u"作業フォルダ", nullptr},
     {u"音色,ねいろ,おんしょく", nullptr},

@@ -29,6 +29,9 @@ void CmdSwap(StatementRecord& record, ExecContext& context);       // 交換
 void CmdCalculate(StatementRecord& record, ExecContext& context);  // 計算
 void SetLocalNames(StatementRecord& record, ExecContext& context); // ここだけの変数は…
 
+// Procedures (procedures.cpp).
+void SetProgressProcedure(StatementRecord& record, ExecContext& context);  // 処理状況は…
+
 // Loops (loop_commands.cpp).
 void CmdLoop(StatementRecord& record, ExecContext& context);   // 繰り返
 void CmdLeave(StatementRecord& record, ExecContext& context);  // 抜ける

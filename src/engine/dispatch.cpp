@@ -6,6 +6,7 @@
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/particles.h"
+#include "engine/procedures.h"
 #include "engine/program_text.h"
 #include "engine/registry.h"
 #include "engine/variables.h"
@@ -46,14 +47,12 @@ bool ResolveCommand(StatementRecord& record) {
   const xxCmdData* entry = CommandRegistry().Find(record.Verb);
   if (!entry) {
     s.ResponseValue.clear();
-    if (ProcedureRegistry().Find(record.Text)) {
+    if (CallProcedure(record.Text, QString(), true, &record) != 0) {
       record.Kind = StatementKind::WholeLineCall;
-      ReportNotAvailable(QStringLiteral("手順の呼び出し"));
       return false;
     }
-    if (ProcedureRegistry().Find(record.Verb)) {
+    if (CallProcedure(record.Verb, record.Text, true, &record) != 0) {
       record.Kind = StatementKind::VerbCall;
-      ReportNotAvailable(QStringLiteral("手順の呼び出し"));
       return false;
     }
     for (const auto& candidate : CommandRegistry().Items()) {
@@ -141,8 +140,10 @@ void ExecuteStatement(StatementRecord& record) {
       ExecuteSentenceList(record);
       break;
     case StatementKind::WholeLineCall:
+      CallProcedure(record.Text, QString(), true, &record);
+      break;
     case StatementKind::VerbCall:
-      ReportNotAvailable(QStringLiteral("手順の呼び出し"));
+      CallProcedure(record.Verb, record.Text, true, &record);
       break;
     case StatementKind::ProcedureStart:
     case StatementKind::ProcedureEnd:

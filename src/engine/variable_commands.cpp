@@ -5,6 +5,7 @@
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/particles.h"
+#include "engine/procedures.h"
 #include "engine/registry.h"
 #include "engine/variables.h"
 #include "library/arguments.h"
@@ -99,8 +100,7 @@ void CmdCalculate(StatementRecord& record, ExecContext&) {
 }
 
 void SetLocalNames(StatementRecord& record, ExecContext&) {
-  if (!LocalVariables()) SetLocalVariables(&TopLevelLocals());
-  KeyedCollection& locals = *LocalVariables();
+  KeyedCollection& locals = EnsureLocalVariables();
   for (const QString& name : SplitToList(record.Operand, false)) {
     auto entry = std::make_unique<xxCmdData>();
     entry->Name = name;

@@ -11,6 +11,7 @@
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/particles.h"
+#include "engine/procedures.h"
 #include "engine/program_text.h"
 #include "engine/registry.h"
 #include "engine/restriction.h"
@@ -30,6 +31,7 @@ Vesk::Vesk() {
   BuildFunctionRegistry();
   EvalHooks().CallFunction = &CallFunction;
   EvalHooks().TableConstant = &ActiveTableConstant;
+  InstallProcedureHooks();
   s.Mark = QChar(3);
   s.StopLines.assign(1, false);
   SetValueEvaluator(&EvaluateValue);

@@ -1,0 +1,32 @@
+// User-defined commands and functions: ⟦手順は　名前（パラメータ）⟧ … 終わり, called as a
+// statement, as a value, as the error procedure or as the progress procedure.
+#pragma once
+#include <QString>
+
+#include "engine/registry.h"
+#include "engine/statement.h"
+
+namespace vesko {
+
+// 0 when no procedure has the name; -1 otherwise (also when the call was refused).
+int CallProcedure(const QString& name, const QString& text, bool statementCall, StatementRecord* record);
+
+void RunProcedureBody(const xxCmdData& entry);
+
+// Runs the procedure without arguments and without touching the locals; true when it existed.
+bool RunProcedureIfExists(const QString& name);
+
+// Calls the progress procedure (when one is set) each time the whole percentage changes.
+void NotifyProgress(double current, double total);
+
+// The locals for ⟦ここだけの変数は…⟧ when none exist yet: the running procedure's own collection,
+// or, at top level, one that outlives runs.
+KeyedCollection& EnsureLocalVariables();
+
+// How deep procedure calls nest now.
+int ProcedureDepth();
+
+// Installs the procedure layer into the evaluator and the error routine.
+void InstallProcedureHooks();
+
+}  // namespace vesko
