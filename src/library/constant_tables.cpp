@@ -1,9 +1,13 @@
-// Named constant tables, parsed from the embedded data file on first use.
+// Named constant tables, parsed from the embedded data file on first use. Each table is kept
+// twice: as one text for the key lookups, and as a name-to-value map for the active table.
 #include "library/constant_tables.h"
 
 #include <QHash>
+#include <cmath>
+#include <map>
 #include <mutex>
 
+#include "engine/registry.h"
 #include "library/number_text.h"
 #include "library/text_routines.h"
 
@@ -13,47 +17,88 @@ extern const std::size_t kNamedTablesData_size;
 namespace vesko {
 namespace {
 
-// Each table kept as one text with CR LF around every line, so a key is found as "\r\nkey=".
-const QHash<int, QString>& Tables() {
-  static QHash<int, QString> tables;
+struct ConstantMap {
+  QHash<QString, QString> Exact;
+  QHash<QString, QString> Folded;  // by FoldKey, for names written in another case or width
+};
+
+struct Table {
+  QString Text = QStringLiteral("\r\n");  // every row followed by CR LF, and one CR LF before all
+  QStringList Lines;
+  ConstantMap Map;
+};
+
+// Node-based, so a map handed out as the active table never moves.
+using TableSet = std::map<int, Table>;
+
+// "[N]" with a whole number N starts a table; anything else is a row of the current one.
+bool TableHeader(const QString& line, int& number) {
+  if (line.size() < 3 || line.front() != u'[' || line.back() != u']') return false;
+  bool ok = false;
+  number = line.mid(1, line.size() - 2).toInt(&ok);
+  return ok;
+}
+
+void AddRow(Table& table, const QString& line) {
+  table.Text += line + QStringLiteral("\r\n");
+  table.Lines << line;
+  const qsizetype equals = line.indexOf(u'=');
+  if (equals < 0) return;
+  const QString key = line.left(equals);
+  const QString value = line.mid(equals + 1);
+  // The first row of a key wins.
+  if (!table.Map.Exact.contains(key)) table.Map.Exact.insert(key, value);
+  const QString folded = FoldKey(key);
+  if (!table.Map.Folded.contains(folded)) table.Map.Folded.insert(folded, value);
+}
+
+const TableSet& Tables() {
+  static TableSet tables;
   static std::once_flag once;
   std::call_once(once, [] {
     const QString all = QString::fromUtf8(reinterpret_cast<const char*>(kNamedTablesData),
                                           static_cast<qsizetype>(kNamedTablesData_size));
-    int current = -1;
-    for (const QString& line : all.split(u'\n')) {
-      if (line.startsWith(u'#') || line.isEmpty()) continue;
-      if (line.startsWith(u'[') && line.endsWith(u']')) {
-        current = line.mid(1, line.size() - 2).toInt();
-        tables[current] = QStringLiteral("\r\n");
+    Table* current = nullptr;
+    for (QString line : all.split(u'\n')) {
+      if (line.endsWith(u'\r')) line.chop(1);
+      if (line.isEmpty() || line.startsWith(u'#')) continue;
+      int number = 0;
+      if (TableHeader(line, number)) {
+        current = &tables[number];
         continue;
       }
-      if (current >= 0) tables[current] += line + QStringLiteral("\r\n");
+      if (current) AddRow(*current, line);
     }
   });
   return tables;
 }
 
-int g_activeTable = 0;  // 0: none
+const Table& TableOf(int number) {
+  static const Table empty;
+  const TableSet& tables = Tables();
+  const auto it = tables.find(number);
+  return it == tables.end() ? empty : it->second;
+}
+
+// The table the evaluator consults for names; none outside EvaluateWithTable.
+const ConstantMap* g_active = nullptr;
+
+// Makes `map` active for its lifetime and restores the previous one however evaluation ends.
+class ActiveScope {
+ public:
+  explicit ActiveScope(const ConstantMap* map) : saved_(g_active) { g_active = map; }
+  ~ActiveScope() { g_active = saved_; }
+  ActiveScope(const ActiveScope&) = delete;
+  ActiveScope& operator=(const ActiveScope&) = delete;
+
+ private:
+  const ConstantMap* saved_;
+};
 
 }  // namespace
 
-QString EvaluateWithTable(int table, const QString& text) {
-  const int outer = g_activeTable;
-  g_activeTable = table;
-  const QString value = EvaluateWithHook(text);
-  g_activeTable = outer;
-  return value;
-}
-
-bool ActiveTableConstant(const QString& name, QString& value) {
-  if (g_activeTable == 0) return false;
-  value = TextByKey(g_activeTable, name);
-  return !value.isEmpty();
-}
-
 QString TextByKey(int table, const QString& key) {
-  const QString text = Tables().value(table);
+  const QString& text = TableOf(table).Text;
   const qsizetype at = text.indexOf(QStringLiteral("\r\n") + key + u'=');
   if (at < 0) return QString();
   const qsizetype start = at + 2 + key.size() + 1;
@@ -62,16 +107,49 @@ QString TextByKey(int table, const QString& key) {
 }
 
 int NumberByKey(int table, const QString& key) {
-  const QString text = Tables().value(table);
+  const QString& text = TableOf(table).Text;
   const qsizetype at = text.indexOf(QStringLiteral("\n") + key + u'=');
   if (at < 0) return -1;
   const qsizetype start = at + 1 + key.size() + 1;
-  const qsizetype end = text.indexOf(u'\n', start);
-  const QString value = text.mid(start, end - start).trimmed();
-  bool ok = false;
-  const int n = value.toInt(&ok);
-  if (ok) return n;
-  return IsNumeric(value) ? static_cast<int>(NumericValue(value)) : 0;
+  QString value = text.mid(start, text.indexOf(u'\n', start) - start);
+  if (value.endsWith(u'\r')) value.chop(1);
+  int32_t n = 0;
+  return WholeNumberOf(TrimBlanks(value), n) ? n : 0;
+}
+
+QStringList TableLines(int table) { return TableOf(table).Lines; }
+
+QString EvaluateWithTable(int table, const QString& expression) {
+  const ActiveScope scope(&TableOf(table).Map);
+  return EvaluateWithHook(expression);
+}
+
+QString EvaluateWithoutTable(const QString& text) {
+  const ActiveScope scope(nullptr);
+  return EvaluateWithHook(text);
+}
+
+bool ActiveTableConstant(const QString& name, QString& value) {
+  if (!g_active) return false;
+  if (auto it = g_active->Exact.constFind(name); it != g_active->Exact.cend()) {
+    value = it.value();
+    return true;
+  }
+  if (auto it = g_active->Folded.constFind(FoldKey(name)); it != g_active->Folded.cend()) {
+    value = it.value();
+    return true;
+  }
+  return false;
+}
+
+void ClearActiveTable() { g_active = nullptr; }
+
+bool WholeNumberOf(const QString& text, int32_t& value) {
+  if (!IsNumeric(text)) return false;
+  const double rounded = std::nearbyint(NumericValue(text));  // ties to even
+  if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) return false;
+  value = static_cast<int32_t>(rounded);
+  return true;
 }
 
 }  // namespace vesko

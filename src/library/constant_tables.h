@@ -1,21 +1,45 @@
-// Named constant tables: numbered tables of "key=value" lines built into the executable, read
-// once per process. Table 106 holds the numbered error messages.
+// Named constant tables: numbered tables of "key=value" rows built into the executable (colour
+// names, message-box styles, dialog flags, the error messages of table 106 …), read once per
+// process and never changed. The key lookups find a key as written, letter case and width
+// included, and the first row of a key wins. A table number with no rows is an empty table, not a
+// failure.
+//
+// One table at a time may be active for the value evaluator: while it is, a name that is no
+// variable stands for its value in that table (⟦はいといいえ＋警告⟧ with table 201 gives 52).
 #pragma once
 #include <QString>
+#include <QStringList>
+#include <cstdint>
 
 namespace vesko {
 
 // The value of the key in the table, or "" when absent. Case and width must match exactly.
 QString TextByKey(int table, const QString& key);
 
-// The value as a whole number: -1 when the key is absent, 0 when the value is not a number.
+// The value as a 32-bit whole number: -1 when the key is absent, 0 when the value is not one.
 int NumberByKey(int table, const QString& key);
 
-// Evaluates a value text while the table is active, so that its names read as the table's values
-// (⟦はいといいえ＋警告⟧ with the message-box style table gives 52).
-QString EvaluateWithTable(int table, const QString& text);
+// The rows of the table as stored ("key=value"), in their order; empty for an unknown table.
+QStringList TableLines(int table);
 
-// The value of `name` in the active table; false when no table is active or it has no such row.
+// The value of the expression evaluated while the table is active. Nests: the table that was
+// active before (or none) is active again afterwards.
+QString EvaluateWithTable(int table, const QString& expression);
+
+// The evaluator's lookup: the value of `name` in the active table; false when no table is active
+// or it has no such key. An exact key is preferred; otherwise the name matches a key regardless
+// of letter case and width, as other names of the language do.
 bool ActiveTableConstant(const QString& name, QString& value);
+
+// Makes no table active (the start of a top-level run).
+void ClearActiveTable();
+
+// The value of the text evaluated with no table active (colour texts), then the table that was
+// active is active again.
+QString EvaluateWithoutTable(const QString& text);
+
+// A table value as a 32-bit whole number: a numeric text (also "&H…", whose eight digits may set
+// the sign bit) rounded half to even; false when it is not numeric or does not fit.
+bool WholeNumberOf(const QString& text, int32_t& value);
 
 }  // namespace vesko
