@@ -1,0 +1,402 @@
+// Conditions: cutting a condition text into its two sides, the comparisons, the type tests
+// written in double quotes, patterns, and the bracketed condition lists.
+#include "engine/conditions.h"
+
+#include <QFileInfo>
+#include <exception>
+
+#include "engine/errors.h"
+#include "engine/evaluate.h"
+#include "library/file_paths.h"
+#include "library/number_text.h"
+#include "library/regex.h"
+#include "library/text_routines.h"
+
+namespace vesko {
+namespace {
+
+ObjectProbe g_objectProbe = nullptr;
+
+constexpr int kMessageBadCondition = 3;
+constexpr int kMessageBadPattern = 38;
+
+// ---- Character width, as the Japanese code page pairs its forms ----
+
+// Half-width katakana and punctuation U+FF61…U+FF9F and their full-width forms.
+constexpr char16_t kHalfKana[] = {
+    u'。', u'「', u'」', u'、', u'・', u'ヲ', u'ァ', u'ィ', u'ゥ', u'ェ', u'ォ', u'ャ', u'ュ', u'ョ', u'ッ', u'ー',
+    u'ア', u'イ', u'ウ', u'エ', u'オ', u'カ', u'キ', u'ク', u'ケ', u'コ', u'サ', u'シ', u'ス', u'セ', u'ソ', u'タ',
+    u'チ', u'ツ', u'テ', u'ト', u'ナ', u'ニ', u'ヌ', u'ネ', u'ノ', u'ハ', u'ヒ', u'フ', u'ヘ', u'ホ', u'マ', u'ミ',
+    u'ム', u'メ', u'モ', u'ヤ', u'ユ', u'ヨ', u'ラ', u'リ', u'ル', u'レ', u'ロ', u'ワ', u'ン', u'゛', u'゜'};
+constexpr char16_t kHalfFirst = 0xFF61, kVoiced = 0xFF9E, kSemiVoiced = 0xFF9F;
+
+bool HaRow(char16_t c) { return c >= u'ハ' && c <= u'ホ' && (c - u'ハ') % 3 == 0; }
+// Kana that take the voicing mark; their voiced form is the next code (ウ aside).
+bool Voiceable(char16_t c) {
+  return (c >= u'カ' && c <= u'ヂ' && (c - u'カ') % 2 == 0) || c == u'ツ' || c == u'テ' || c == u'ト' || HaRow(c);
+}
+
+QString ToFullWidth(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    char16_t u = text[i].unicode();
+    if (u == u' ') {
+      u = 0x3000;
+    } else if (u == u'\\') {
+      u = u'￥';
+    } else if (u >= 0x21 && u <= 0x7E) {
+      u = static_cast<char16_t>(u + 0xFEE0);
+    } else if (u >= kHalfFirst && u <= kSemiVoiced) {
+      char16_t full = kHalfKana[u - kHalfFirst];
+      const char16_t next = i + 1 < text.size() ? text[i + 1].unicode() : 0;
+      if (next == kVoiced && full == u'ウ') {
+        full = u'ヴ';
+        ++i;
+      } else if (next == kVoiced && Voiceable(full)) {
+        full = static_cast<char16_t>(full + 1);
+        ++i;
+      } else if (next == kSemiVoiced && HaRow(full)) {
+        full = static_cast<char16_t>(full + 2);
+        ++i;
+      }
+      u = full;
+    }
+    out += QChar(u);
+  }
+  return out;
+}
+
+QString ToHalfWidth(const QString& text) {
+  static const QHash<char16_t, QString> halfOf = [] {
+    QHash<char16_t, QString> map;
+    for (char16_t i = 0; i < std::size(kHalfKana); ++i) {
+      const char16_t full = kHalfKana[i];
+      const QString half(QChar(static_cast<char16_t>(kHalfFirst + i)));
+      map.insert(full, half);
+      if (Voiceable(full)) map.insert(static_cast<char16_t>(full + 1), half + QChar(kVoiced));
+      if (HaRow(full)) map.insert(static_cast<char16_t>(full + 2), half + QChar(kSemiVoiced));
+    }
+    map.insert(u'ヴ', QString(QChar(u'ｳ')) + QChar(kVoiced));
+    return map;
+  }();
+  QString out;
+  out.reserve(text.size());
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u == 0x3000) {
+      out += u' ';
+    } else if (u == u'￥') {
+      out += u'\\';
+    } else if (u >= 0xFF01 && u <= 0xFF5E) {
+      out += QChar(static_cast<char16_t>(u - 0xFEE0));
+    } else if (auto half = halfOf.constFind(u); half != halfOf.constEnd()) {
+      out += *half;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// ---- Type tests ----
+
+enum class TypeTest { Exists, File, Folder, Upper, Lower, Hiragana, Katakana, HalfWidth, FullWidth, Number, Text, Object };
+
+struct TypeTestWord {
+  const char16_t* Word;
+  TypeTest Test;
+};
+constexpr TypeTestWord kTypeTests[] = {
+    {u"存在する", TypeTest::Exists},  {u"ファイル", TypeTest::File},       {u"フォルダ", TypeTest::Folder},
+    {u"大文字", TypeTest::Upper},     {u"小文字", TypeTest::Lower},       {u"ひらがな", TypeTest::Hiragana},
+    {u"カタカナ", TypeTest::Katakana}, {u"半角", TypeTest::HalfWidth},     {u"全角", TypeTest::FullWidth},
+    {u"数字", TypeTest::Number},      {u"文字", TypeTest::Text},          {u"オブジェクト", TypeTest::Object},
+};
+
+// Upper or lower case in the language's sense: a word of letters (or signs) that has a
+// full-width form, not a number, and unchanged by the case conversion.
+bool IsOfCase(const QString& value, bool upper) {
+  if (value.isEmpty() || IsNumeric(value) || ToFullWidth(value) == value) return false;
+  return (upper ? value.toUpper() : value.toLower()) == value;
+}
+
+bool RunTypeTest(TypeTest test, const QString& value) {
+  switch (test) {
+    case TypeTest::Exists:
+      return !value.isEmpty() && QFileInfo::exists(NativePath(value));
+    case TypeTest::File: {
+      if (value.isEmpty()) return false;
+      const QFileInfo info(NativePath(value));
+      return info.exists() && !info.isDir();
+    }
+    case TypeTest::Folder:
+      return !value.isEmpty() && QFileInfo(NativePath(value)).isDir();
+    case TypeTest::Upper:
+      return IsOfCase(value, true);
+    case TypeTest::Lower:
+      return IsOfCase(value, false);
+    case TypeTest::Hiragana:
+      return AllInRange(value, CharRange::Hiragana);
+    case TypeTest::Katakana:
+      return AllInRange(value, CharRange::Katakana);
+    case TypeTest::HalfWidth:
+      return !value.isEmpty() && ToHalfWidth(value) == value;
+    case TypeTest::FullWidth:
+      return !value.isEmpty() && ToFullWidth(value) == value;
+    case TypeTest::Number:
+      return IsNumeric(value);
+    case TypeTest::Text:
+      return !IsNumeric(value);
+    case TypeTest::Object:
+      return g_objectProbe && g_objectProbe(value);
+  }
+  return false;
+}
+
+// ---- Cutting a condition ----
+
+enum class RightKind { Value, Range, Either, TypeTest, Pattern };
+
+// What a condition text says, worked out once per mode and text.
+struct ParsedCondition {
+  bool Valid = false;  // a split point was found
+  int Mode = ConditionMode::Equal;
+  QString Left;  // value text of the left side
+  RightKind Kind = RightKind::Value;
+  QString Right;   // the value text, the low bound or the first alternative
+  QString Second;  // the high bound or the second alternative
+  TypeTest Test = TypeTest::Text;
+  std::optional<Regex> Pattern;
+};
+
+// Full-width blanks count as blanks when cutting, so ⟦Aが　1⟧ cuts as ⟦Aが 1⟧; one for one, so
+// positions found in the copy hold in the original.
+QString BlanksHalfWidth(const QString& text) {
+  QString copy = text;
+  copy.replace(QChar(0x3000), QChar(u' '));
+  return copy;
+}
+
+QString TrimAnyBlanks(const QString& text) {
+  qsizetype a = 0, b = text.size();
+  while (a < b && (text[a] == u' ' || text[a].unicode() == 0x3000)) ++a;
+  while (b > a && (text[b - 1] == u' ' || text[b - 1].unicode() == 0x3000)) --b;
+  return text.mid(a, b - a);
+}
+
+// An operator or particle inside 「」 is part of a literal, as in ⟦記号＝「＞」⟧.
+int FindOutsideLiterals(const QString& text, const QString& search, int from) {
+  static const QString open = QStringLiteral("「"), close = QStringLiteral("」");
+  return FindNextOutsideOf(text, search, from, open, close);
+}
+
+struct SplitPoint {
+  int Position = 0;  // 1-based
+  int Length = 0;
+  int Mode = ConditionMode::Equal;
+};
+
+struct Operator {
+  const char16_t* Text;
+  int Mode;
+};
+// Searched in this order; the first that occurs at all decides.
+constexpr Operator kOperators[] = {
+    {u"＞＝", ConditionMode::GreaterOrEqual}, {u"＜＝", ConditionMode::LessOrEqual}, {u"＜＞", ConditionMode::NotEqual},
+    {u"！＝", ConditionMode::NotEqual},       {u"＞", ConditionMode::Greater},       {u"＜", ConditionMode::Less},
+    {u"＝", ConditionMode::Equal},
+};
+constexpr const char16_t* kParticleForms[] = {u"は、", u"は ", u"が ", u"が、"};
+
+// The "は " that ends " または " belongs to the alternative form, not to the subject.
+int FindParticleForm(const QString& text, const QString& form) {
+  static const QString either = QStringLiteral(" また");
+  int p = FindOutsideLiterals(text, form, 0);
+  while (p > 0 && form == u"は " && p > either.size() &&
+         QStringView(text).mid(p - 1 - either.size(), either.size()) == either)
+    p = FindOutsideLiterals(text, form, p);
+  return p;
+}
+
+bool FindSplitPoint(const QString& text, int mode, SplitPoint& split) {
+  if (mode == ConditionMode::Equal) {
+    for (const Operator& op : kOperators) {
+      const QString word = QString::fromUtf16(op.Text);
+      if (int p = FindOutsideLiterals(text, word, 0); p > 0) {
+        split = {p, static_cast<int>(word.size()), op.Mode};
+        return true;
+      }
+    }
+  }
+  for (const char16_t* form : kParticleForms) {
+    if (int p = FindParticleForm(text, QString::fromUtf16(form)); p > 0) {
+      split = {p, 2, mode};
+      return true;
+    }
+  }
+  return false;
+}
+
+// Sets the right side: a quoted type test or pattern, a range, two alternatives or a value.
+void ParseRightSide(const QString& rightText, ParsedCondition& c) {
+  const QString right = TrimAnyBlanks(rightText);
+  if (right.size() >= 2 && right.startsWith(u'"') && right.endsWith(u'"')) {
+    const QString word = right.mid(1, right.size() - 2);
+    for (const TypeTestWord& t : kTypeTests) {
+      if (word == QStringView(t.Word)) {
+        c.Kind = RightKind::TypeTest;
+        c.Test = t.Test;
+        return;
+      }
+    }
+    c.Kind = RightKind::Pattern;
+    c.Pattern.emplace(word, RegexFlag::IgnoreCase);
+    return;
+  }
+  const QString blanks = BlanksHalfWidth(rightText);
+  struct Form {
+    const char16_t* Word;
+    RightKind Kind;
+    int Mode;
+  };
+  static constexpr Form kForms[] = {{u" から ", RightKind::Range, ConditionMode::Range},
+                                    {u" または ", RightKind::Either, ConditionMode::Either}};
+  for (const Form& form : kForms) {
+    const QString word = QString::fromUtf16(form.Word);
+    if (int p = FindNextOutside(blanks, word, 0); p > 0) {
+      c.Kind = form.Kind;
+      c.Mode = form.Mode;
+      c.Right = TrimAnyBlanks(rightText.left(p - 1));
+      c.Second = TrimAnyBlanks(rightText.mid(p - 1 + word.size()));
+      return;
+    }
+  }
+  c.Kind = RightKind::Value;
+  c.Right = right;
+}
+
+ParsedCondition ParseCondition(int mode, const QString& text) {
+  ParsedCondition c;
+  SplitPoint split;
+  if (!FindSplitPoint(BlanksHalfWidth(text), mode, split)) return c;
+  c.Valid = true;
+  c.Mode = split.Mode;
+  c.Left = TrimAnyBlanks(text.left(split.Position - 1));
+  ParseRightSide(text.mid(split.Position - 1 + split.Length), c);
+  return c;
+}
+
+// Shared, so that a condition evaluated while this one runs (inside a user function) may
+// refill the cache without pulling the parsed form from under it.
+std::shared_ptr<const ParsedCondition> ParsedFor(int mode, const QString& text) {
+  static QHash<QString, std::shared_ptr<const ParsedCondition>> cache;
+  constexpr qsizetype kCapacity = 4096;
+  const QString key = QChar(static_cast<char16_t>(u'0' + (mode & 0xFF))) + text;
+  if (auto hit = cache.constFind(key); hit != cache.constEnd()) return *hit;
+  if (cache.size() >= kCapacity) cache.clear();
+  auto parsed = std::make_shared<const ParsedCondition>(ParseCondition(mode, text));
+  cache.insert(key, parsed);
+  return parsed;
+}
+
+// ---- Comparing ----
+
+bool EmptyOrNumeric(const QString& value) { return value.isEmpty() || IsNumeric(value); }
+
+// Equal as texts, or as numbers when both are numbers (or empty): "1.0" equals "1", "" equals "0".
+bool SameValue(const QString& a, const QString& b) {
+  if (a == b) return true;
+  if (!EmptyOrNumeric(a) || !EmptyOrNumeric(b)) return false;
+  return FormatNumber(ToNumber(a)) == FormatNumber(ToNumber(b));
+}
+
+// The number of an operand of an ordering or a range; a text that is no number counts as 0, as
+// it does in arithmetic.
+double OrderNumber(const QString& value) { return IsNumeric(value) ? NumericValue(value) : 0.0; }
+
+bool Compare(const ParsedCondition& c) {
+  const QString left = EvaluateValue(c.Left);
+  switch (c.Kind) {
+    case RightKind::TypeTest: {
+      const bool holds = RunTypeTest(c.Test, left);
+      return c.Mode == ConditionMode::NotEqual ? !holds : holds;
+    }
+    case RightKind::Pattern: {
+      Regex pattern = *c.Pattern;
+      const bool found = pattern.Contains(left);
+      if (pattern.Failure().Failed()) {
+        ShowError(kMessageBadPattern, Icon::Error, QString::number(pattern.Failure().Number));
+        return false;
+      }
+      return c.Mode == ConditionMode::NotEqual ? !found : found;
+    }
+    case RightKind::Range: {
+      const QString low = EvaluateValue(c.Right);
+      const QString high = EvaluateValue(c.Second);
+      const double value = OrderNumber(left);
+      return value >= OrderNumber(low) && value <= OrderNumber(high);
+    }
+    case RightKind::Either: {
+      const QString first = EvaluateValue(c.Right);
+      const QString second = EvaluateValue(c.Second);
+      return SameValue(left, first) || SameValue(left, second);
+    }
+    case RightKind::Value:
+      break;
+  }
+  const QString right = EvaluateValue(c.Right);
+  switch (c.Mode) {
+    case ConditionMode::NotEqual:
+      return !SameValue(left, right);
+    case ConditionMode::Greater:
+      return OrderNumber(left) > OrderNumber(right);
+    case ConditionMode::Less:
+      return OrderNumber(left) < OrderNumber(right);
+    case ConditionMode::GreaterOrEqual:
+      return OrderNumber(left) >= OrderNumber(right);
+    case ConditionMode::LessOrEqual:
+      return OrderNumber(left) <= OrderNumber(right);
+    default:
+      return SameValue(left, right);
+  }
+}
+
+}  // namespace
+
+void SetObjectProbe(ObjectProbe probe) { g_objectProbe = probe; }
+
+bool EvaluateCondition(int mode, const QString& text) {
+  try {
+    const std::shared_ptr<const ParsedCondition> parsed = ParsedFor(mode, text);
+    if (!parsed->Valid) {
+      ShowError(kMessageBadCondition, Icon::Warning);
+      return false;
+    }
+    return Compare(*parsed);
+  } catch (const std::exception&) {
+    ShowError(kMessageBadCondition, Icon::Warning);
+    return false;
+  }
+}
+
+bool EvaluateConditionList(const QString& text, int mode, bool any) {
+  static const QString open = QStringLiteral("［"), close = QStringLiteral("］");
+  // The brackets of a part are found as TextBetween finds them: outside 「」, （） and ().
+  static const QString opens = QStringLiteral("「（("), closes = QStringLiteral("」）)");
+  int a = FindNextOutsideOf(text, open, 0, opens, closes);
+  int b = a > 0 ? FindNextOutsideOf(text, close, a, opens, closes) : 0;
+  if (b == 0 || b == a + 1) return EvaluateCondition(mode, text);
+
+  bool anyHeld = false;
+  while (a > 0 && b > 0) {
+    const bool holds = EvaluateCondition(mode, text.mid(a, b - a - 1));
+    if (!any && !holds) return false;
+    anyHeld = anyHeld || holds;
+    a = FindNextOutsideOf(text, open, b, opens, closes);
+    b = a > 0 ? FindNextOutsideOf(text, close, a, opens, closes) : 0;
+  }
+  return any ? anyHeld : true;
+}
+
+}  // namespace vesko
