@@ -185,10 +185,19 @@ QString TrimAnyBlanks(const QString& text) {
   return text.mid(a, b - a);
 }
 
-// An operator or particle inside 「」 is part of a literal, as in ⟦記号＝「＞」⟧.
+// True when the 1-based position lies between a pair of ASCII double quotes.
+bool InsideDoubleQuotes(const QString& text, int position) {
+  const qsizetype before = QStringView(text).left(position - 1).count(u'"');
+  return before % 2 == 1 && text.count(u'"') % 2 == 0;
+}
+
+// An operator or particle inside 「」 or "" is part of a literal or a pattern, as in
+// ⟦記号＝「＞」⟧ or ⟦Aが "＜.+＞"⟧.
 int FindOutsideLiterals(const QString& text, const QString& search, int from) {
   static const QString open = QStringLiteral("「"), close = QStringLiteral("」");
-  return FindNextOutsideOf(text, search, from, open, close);
+  int p = FindNextOutsideOf(text, search, from, open, close);
+  while (p > 0 && InsideDoubleQuotes(text, p)) p = FindNextOutsideOf(text, search, p, open, close);
+  return p;
 }
 
 struct SplitPoint {

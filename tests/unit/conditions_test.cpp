@@ -173,6 +173,7 @@ TEST_F(Conditions, TypeTests) {
           {u"Aが　\"ｂ\"", {{u"A", u"b"}}, false},  // width matters
           {u"Aが　\"ｂ\"", {{u"A", u"aＢc"}}, true},
           {u"A！＝\"^ab\"", {{u"A", u"ABC"}}, false},
+          {u"Aが \"＜.+＞\"", {{u"A", u"a＜b＞"}}, true},  // operators inside the quotes do not cut
           {u"Aが \"(\"", {{u"A", u"("}}, false, 38},
       },
       reports_);
