@@ -32,6 +32,10 @@ void SetLocalNames(StatementRecord& record, ExecContext& context); // ここだ�
 // Procedures (procedures.cpp).
 void SetProgressProcedure(StatementRecord& record, ExecContext& context);  // 処理状況は…
 
+// Switch and jumps (control_flow.cpp).
+void CmdSwitch(StatementRecord& record, ExecContext& context);  // 分岐
+void CmdJump(StatementRecord& record, ExecContext& context);    // 飛べ
+
 // Loops (loop_commands.cpp).
 void CmdLoop(StatementRecord& record, ExecContext& context);   // 繰り返
 void CmdLeave(StatementRecord& record, ExecContext& context);  // 抜ける

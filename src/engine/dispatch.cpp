@@ -2,6 +2,7 @@
 #include "engine/dispatch.h"
 
 #include "engine/commands.h"
+#include "engine/control_flow.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
@@ -134,7 +135,7 @@ void ExecuteStatement(StatementRecord& record) {
       if (record.Handler) record.Handler(record, context);
       break;
     case StatementKind::Condition:
-      ReportNotAvailable(QStringLiteral("もし"));
+      RunIfStatement(record);
       break;
     case StatementKind::SentenceList:
       ExecuteSentenceList(record);
@@ -173,9 +174,7 @@ void CmdOrder(StatementRecord& record, ExecContext&) {
 }
 
 void CmdUse(StatementRecord& record, ExecContext&) {
-  QStringList extra{QStringLiteral("として")};
-  BindExtraParticles(record, extra);
-  const QString name = extra[0];
+  const QString name = BoundExtras(record, {u"として"})[0];
   const QString value = EvaluateValue(record.Operand);
   if (const xxCmdData* existing = UseNames().Find(name); existing && !existing->Value.isEmpty()) {
     ShowErrorText(QStringLiteral("すでに同じ名前が利用されています。\\n%1"), 0, Icon::Information, name);

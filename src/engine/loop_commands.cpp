@@ -267,10 +267,10 @@ void CmdLoop(StatementRecord& record, ExecContext&) {
 
 void CmdLeave(StatementRecord& record, ExecContext&) {
   EngineState& s = State();
-  QStringList extra{QStringLiteral("から"), QStringLiteral("で")};
-  BindExtraParticles(record, extra);
+  const QStringList& extra = BoundExtras(record, {u"から", u"で"});
   const QString what = extra[0].isEmpty() ? record.Operand : extra[0];
-  if (!extra[1].isEmpty()) s.ResponseValue = EvaluateValue(extra[1]);
+  const QString value = extra[1];  // a copy: evaluating may run this very record again
+  if (!value.isEmpty()) s.ResponseValue = EvaluateValue(value);
   if (what == u"もし") s.ExitIf = true;
   else if (what == u"繰り返し") s.ExitLoop = true;
   else s.ExitProcedure = true;

@@ -67,6 +67,26 @@ void BindExtraParticles(StatementRecord& record, QStringList& variables) {
   SplitAtParticles(record, variables);
 }
 
+namespace {
+struct ExtrasPlan : RecordPlan {
+  QStringList Particles;
+  QStringList Values;
+};
+}  // namespace
+
+const QStringList& BoundExtras(StatementRecord& record, std::initializer_list<const char16_t*> particles) {
+  QStringList wanted;
+  for (const char16_t* p : particles) wanted << QString::fromUtf16(p);
+  if (auto* plan = dynamic_cast<ExtrasPlan*>(record.Plan.get()); plan && plan->Particles == wanted)
+    return plan->Values;
+  auto plan = std::make_shared<ExtrasPlan>();
+  plan->Particles = wanted;
+  plan->Values = wanted;
+  BindExtraParticles(record, plan->Values);
+  record.Plan = plan;
+  return plan->Values;
+}
+
 void ReadMarkedParticles(const StatementRecord& record, QStringList& variables) {
   // Pieces are taken in order and a variable that has received a text is compared by that
   // text, so of two marks of one particle the first binds.

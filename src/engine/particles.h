@@ -4,6 +4,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 
 #include "engine/statement.h"
 
@@ -19,6 +20,9 @@ void BindParticles(StatementRecord& record, const QStringList& particles);
 
 // Each item holds a particle name on entry and its bound text on return.
 void BindExtraParticles(StatementRecord& record, QStringList& variables);
+
+// BindExtraParticles once per record: later executions get the texts bound the first time.
+const QStringList& BoundExtras(StatementRecord& record, std::initializer_list<const char16_t*> particles);
 
 // Like BindExtraParticles with the marks already present only; unbound items keep the particle name.
 void ReadMarkedParticles(const StatementRecord& record, QStringList& variables);

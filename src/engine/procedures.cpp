@@ -4,6 +4,7 @@
 
 #include <sys/resource.h>
 
+#include <QHash>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -74,6 +75,24 @@ std::vector<Parameter> ParseParameters(const QString& list, bool& byParticle) {
   return parameters;
 }
 
+struct ParameterList {
+  bool ByParticle = false;
+  std::vector<Parameter> Items;
+};
+
+// Parameter lists by their text, parsed once per run of the program.
+std::shared_ptr<const ParameterList> ParametersOf(const QString& list) {
+  static QHash<QString, std::shared_ptr<ParameterList>> cache;
+  auto it = cache.constFind(list);
+  if (it == cache.constEnd()) {
+    if (cache.size() > 10000) cache.clear();
+    auto parsed = std::make_shared<ParameterList>();
+    parsed->Items = ParseParameters(list, parsed->ByParticle);
+    it = cache.insert(list, parsed);
+  }
+  return *it;
+}
+
 QStringList CutPositional(const QString& text) {
   QString plain = text;
   NormalizeCommas(plain);
@@ -138,8 +157,9 @@ int CallProcedure(const QString& name, const QString& textIn, bool statementCall
   std::vector<std::pair<QString, QString>> byReference;  // parameter name, caller's variable name
   const QString& list = entry->Value;
   if (!list.isEmpty()) {
-    bool byParticle = false;
-    const std::vector<Parameter> parameters = ParseParameters(list, byParticle);
+    const std::shared_ptr<const ParameterList> signature = ParametersOf(list);
+    const bool byParticle = signature->ByParticle;
+    const std::vector<Parameter>& parameters = signature->Items;
     QStringList arguments;
     if (!byParticle) {
       const QString text = statementCall && record ? record->Operand : textIn;

@@ -32,6 +32,12 @@ enum class StatementKind : int {
   VerbCall = 10,      // user procedure named by the verb
 };
 
+// What a handler works out from a record once and keeps for its later executions (its own
+// derived type): the extra particles bound, the parts of a もし line, a list of names.
+struct RecordPlan {
+  virtual ~RecordPlan() = default;
+};
+
 // How a line takes part in loop nesting: it contains "繰り返" (Start), and "終わり" too (End).
 enum class LoopRole : int8_t { Unknown, None, Start, End };
 
@@ -47,6 +53,7 @@ struct StatementRecord {
   QString Spare;                     // scratch text for handlers
   QString BoundName;                 // registered name the command resolved to (for reports)
   mutable LoopRole Loop = LoopRole::Unknown;  // derived from Text on first use
+  std::shared_ptr<RecordPlan> Plan;           // see RecordPlan
 };
 
 struct ProgramRecord {

@@ -68,8 +68,7 @@ void CmdAdd(StatementRecord& record, ExecContext&) {
 }
 
 void CmdSubtract(StatementRecord& record, ExecContext&) {
-  QStringList extra{QStringLiteral("から")};
-  BindExtraParticles(record, extra);
+  const QStringList& extra = BoundExtras(record, {u"から"});
   if (record.Target.isEmpty()) record.Target = extra[0];
   int32_t amount = 1;
   int16_t current = 0;
@@ -80,8 +79,7 @@ void CmdSubtract(StatementRecord& record, ExecContext&) {
 }
 
 void CmdSwap(StatementRecord& record, ExecContext&) {
-  QStringList extra{QStringLiteral("と")};
-  BindExtraParticles(record, extra);
+  const QStringList& extra = BoundExtras(record, {u"と"});
   const QString first = extra[0], second = record.Operand;
   const QString firstValue = EvaluateValue(first), secondValue = EvaluateValue(second);
   SetVariable(first, secondValue);

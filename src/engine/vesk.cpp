@@ -53,6 +53,7 @@ void ResetEngine() {
   s.ProgressOn = false;
   GlobalVariables().Clear();
   ClearEvaluationCaches();
+  ClearActiveTable();
   ProcedureRegistry().Clear();
   s.RetiredStatements.clear();
   s.CurrentLine = 0;

@@ -36,8 +36,7 @@ int MessageBoxStyle(const QString& styleText) {
 }  // namespace
 
 void CmdShow(StatementRecord& record, ExecContext&) {
-  QStringList extra{QStringLiteral("と"), QStringLiteral("で")};
-  BindExtraParticles(record, extra);
+  const QStringList& extra = BoundExtras(record, {u"と", u"で"});
   const QString valueText = record.Operand.isEmpty() ? extra[0] : record.Operand;
   const int style = MessageBoxStyle(extra[1]);
   const QString value = EvaluateValue(valueText);
