@@ -32,7 +32,7 @@ QString FoldKey(const QString& key) {
       char16_t full = kHalfKana[u - 0xFF61];
       char16_t next = i + 1 < key.size() ? key[i + 1].unicode() : 0;
       // A voicing mark after a kana joins it, as in its full-width form.
-      if (next == 0xFF9E && ((full >= u'カ' && full <= u'ト') || (full >= u'ハ' && full <= u'ホ'))) {
+      if (next == 0xFF9E && ((full >= u'カ' && full <= u'ト' && full != u'ッ') || (full >= u'ハ' && full <= u'ホ'))) {
         full = static_cast<char16_t>(full + 1);
         ++i;
       } else if (next == 0xFF9E && full == u'ウ') {

@@ -1,4 +1,5 @@
 // General functions: 応答, 改行, タブ, 判別, 質問, 入力, and the dictionary functions.
+#include "engine/conditions.h"
 #include "engine/engine_state.h"
 #include "library/constant_tables.h"
 #include "library/dictionary.h"
@@ -34,6 +35,13 @@ void FnInput(FunctionCall& call) {
   call.Result = CurrentPrompts().InputBox(args.Text(0), title, args.Text(1)).value_or(QString());
 }
 
+void FnChoose(FunctionCall& call) {
+  const ArgumentList args(call.Arguments, false);
+  const QString whenTrue = EvaluateWithHook(args.Text(1));
+  const QString whenFalse = EvaluateWithHook(args.Text(2));
+  call.Result = EvaluateConditionList(args.Text(0), ConditionMode::Equal, false) ? whenTrue : whenFalse;
+}
+
 void FnDictionary(FunctionCall& call) {
   const ArgumentList args(call.Arguments, true);
   call.Result = DictGet(args.Text(0), args.Text(1));
@@ -42,7 +50,7 @@ void FnDictionary(FunctionCall& call) {
 constexpr FunctionBinding kBindings[] = {
     {u"応答", FnResponse}, {u"それ", FnResponse}, {u"改行", FnNewLine}, {u"エンター", FnNewLine},
     {u"タブ", FnTab},      {u"辞書", FnDictionary},   {u"質問", FnAsk},
-    {u"入力", FnInput},
+    {u"入力", FnInput},    {u"判別", FnChoose},
 };
 
 }  // namespace

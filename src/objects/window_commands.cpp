@@ -4,6 +4,7 @@
 #include "engine/engine_state.h"
 #include "engine/evaluate.h"
 #include "engine/particles.h"
+#include "library/constant_tables.h"
 #include "library/number_text.h"
 #include "library/text_routines.h"
 #include "platform/prompts.h"
@@ -11,26 +12,11 @@
 namespace vesko {
 namespace {
 
-// Message-box style from the で argument: a number as it is, or a style name.
+// Message-box style from the で argument: a number, or style names of the message-box style
+// table joined with ＋ (⟦はいといいえ＋警告⟧ is 52).
 int MessageBoxStyle(const QString& styleText) {
-  static const struct {
-    const char16_t* name;
-    int style;
-  } kStyles[] = {
-      {u"情報", 64},         {u"警告", 48},
-      {u"質問", 32},         {u"禁止", 16},
-      {u"はいといいえ", 4},  {u"ＯＫとキャンセル", 1},
-      {u"はいといいえとキャンセル", 3},
-  };
-  const QString style = EvaluateValue(styleText);
-  if (style.isEmpty()) return 0;
-  if (IsNumeric(style)) return static_cast<int>(NumericValue(style));
-  int total = 0;
-  for (const QString& part : style.split(u'＋')) {
-    for (const auto& row : kStyles)
-      if (part == QString::fromUtf16(row.name)) total += row.style;
-  }
-  return total;
+  if (styleText.isEmpty()) return 0;
+  return static_cast<int>(LeadingNumber(EvaluateWithTable(201, styleText)));
 }
 
 }  // namespace

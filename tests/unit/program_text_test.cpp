@@ -157,6 +157,7 @@ TEST(Registry, KeysIgnoreCaseAndWidth) {
   EXPECT_EQ(FoldKey(S(u"ＡｂＣ１")), FoldKey(S(u"abc1")));
   EXPECT_EQ(FoldKey(S(u"ｶﾞｲﾄﾞ")), FoldKey(S(u"ガイド")));
   EXPECT_EQ(FoldKey(S(u"ﾎﾟﾝ")), FoldKey(S(u"ポン")));
+  EXPECT_NE(FoldKey(S(u"ｯﾞ")), FoldKey(S(u"ツ")));  // a small tsu takes no voicing mark
   EXPECT_NE(FoldKey(S(u"かな")), FoldKey(S(u"カナ")));
   KeyedCollection c;
   auto entry = [](const char16_t* name) {
