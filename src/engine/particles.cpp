@@ -125,7 +125,7 @@ QStringList BindFunctionArgs(const QString& text, const xxCmdData& entry) {
     // Comma form: the particles are not used.
     QString plain = text;
     NormalizeCommas(plain);
-    QString marked = plain;
+    QString marked = text;  // separators found on the normalised copy; pieces keep their "、" inside brackets
     for (int p = NextSeparator(plain, 0, false); p > 0; p = NextSeparator(plain, p, false)) marked[p - 1] = mark;
     return marked.split(mark);
   }
