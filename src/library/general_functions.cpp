@@ -47,10 +47,21 @@ void FnDictionary(FunctionCall& call) {
   call.Result = DictGet(args.Text(0), args.Text(1));
 }
 
+// The keys in line order: the text before each line's first "=" (empty for a line without one).
+void FnDictionaryKeys(FunctionCall& call) {
+  const QString dictionary = EvaluateWithHook(call.Arguments);
+  QStringList keys;
+  for (const QString& line : dictionary.split(QStringLiteral("\r\n"))) {
+    const qsizetype eq = line.indexOf(u'=');
+    keys << (eq < 0 ? QString() : line.left(eq));
+  }
+  call.Result = JoinList(keys, QStringLiteral(","));
+}
+
 constexpr FunctionBinding kBindings[] = {
     {u"応答", FnResponse}, {u"それ", FnResponse}, {u"改行", FnNewLine}, {u"エンター", FnNewLine},
     {u"タブ", FnTab},      {u"辞書", FnDictionary},   {u"質問", FnAsk},
-    {u"入力", FnInput},    {u"判別", FnChoose},
+    {u"入力", FnInput},    {u"判別", FnChoose},       {u"辞書一覧", FnDictionaryKeys},
 };
 
 }  // namespace
