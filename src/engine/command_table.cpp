@@ -23,7 +23,7 @@ struct KanaRow {
 };
 
 const CommandRow kCommands[] = {
-    {u"宣言", 1, u"", nullptr},
+    {u"宣言", 1, u"", CmdDeclare},
     {u"画像コピー", 2, u"で", nullptr},
     {u"抜ける,ぬける", 0, u"", CmdLeave},
     {u"表示", 0, u"", CmdShow},
@@ -38,10 +38,10 @@ const CommandRow kCommands[] = {
     {u"終了", 0, u"", nullptr},
     {u"待機", 0, u"", nullptr},
     {u"飛べ,飛", 1, u"", CmdJump},
-    {u"辞書保存", 2, u"", nullptr},
-    {u"辞書初期化", 2, u"", nullptr},
-    {u"開始", 2, u"", nullptr},
-    {u"送信", 1, u"", nullptr},
+    {u"辞書保存", 2, u"", CmdDictSave},
+    {u"辞書初期化", 2, u"", CmdDictInit},
+    {u"開始", 2, u"", CmdStart},
+    {u"送信", 1, u"", CmdSend},
     {u"追加保存", 2, u"", nullptr},
     {u"保存", 2, u"", nullptr},
     {u"選択", 1, u"", nullptr},
@@ -61,7 +61,7 @@ const CommandRow kCommands[] = {
     {u"日本語処理", 1, u"", CmdRunText},
     {u"実行", 1, u"", CmdRunScript},
     {u"参照", 1, u"", CmdReference},
-    {u"呼び出せ", 0, u"", nullptr},
+    {u"呼び出せ", 0, u"", CmdCallLibrary},
     {u"並び替え", 2, u"", nullptr},
     {u"報告", 1, u"", nullptr},
     {u"パターン検索,パターンマッチ", 1, u"", nullptr},

@@ -43,6 +43,18 @@ void CmdLeave(StatementRecord& record, ExecContext& context);  // 抜ける
 // Strings (library/string_functions.cpp).
 void CmdReplace(StatementRecord& record, ExecContext& context);  // 置き換え
 
+// Library calls (engine/library_calls.cpp).
+void CmdDeclare(StatementRecord& record, ExecContext& context);      // 宣言
+void CmdCallLibrary(StatementRecord& record, ExecContext& context);  // 呼び出せ
+
+// Dictionaries and structures (library/structures.cpp).
+void CmdDictSave(StatementRecord& record, ExecContext& context);  // 辞書保存
+void CmdDictInit(StatementRecord& record, ExecContext& context);  // 辞書初期化
+
+// Messages between programs (system/messaging.cpp).
+void CmdStart(StatementRecord& record, ExecContext& context);  // 開始
+void CmdSend(StatementRecord& record, ExecContext& context);   // 送信
+
 // Windows (objects/window_commands.cpp).
 void CmdShow(StatementRecord& record, ExecContext& context);  // 表示
 

@@ -261,6 +261,7 @@ void BuildFunctionRegistry() {
   BindGeneralFunctions();
   BindStringFunctions();
   BindEngineFunctions();
+  BindMessagingFunctions();
 }
 
 bool CallFunction(const QString& name, const QString& arguments, QString& value) {

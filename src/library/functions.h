@@ -64,5 +64,6 @@ bool CallFunction(const QString& name, const QString& arguments, QString& value)
 void BindGeneralFunctions();  // 応答, 改行, タブ, 判別, 質問, 入力, 辞書 …
 void BindStringFunctions();   // string functions
 void BindEngineFunctions();   // エラー番号, タイトル, 実行形式 … (engine state)
+void BindMessagingFunctions();  // プログラム間メッセージ
 
 }  // namespace vesko
