@@ -55,6 +55,20 @@ void CmdDictInit(StatementRecord& record, ExecContext& context);  // 辞書初�
 void CmdStart(StatementRecord& record, ExecContext& context);  // 開始
 void CmdSend(StatementRecord& record, ExecContext& context);   // 送信
 
+// Execution control (execution_control.cpp).
+void CmdEnd(StatementRecord& record, ExecContext& context);            // 終了
+void CmdWaitForEvents(StatementRecord& record, ExecContext& context);  // 待機
+void CmdWait(StatementRecord& record, ExecContext& context);           // 待て
+void CmdYield(StatementRecord& record, ExecContext& context);          // 休憩
+void CmdReport(StatementRecord& record, ExecContext& context);         // 報告
+void CmdPause(StatementRecord& record, ExecContext& context);          // 一時停止
+
+// Power (system/power.cpp).
+void CmdRestart(StatementRecord& record, ExecContext& context);      // 再起動
+void CmdLogOff(StatementRecord& record, ExecContext& context);       // ログオフ
+void CmdForcedLogOff(StatementRecord& record, ExecContext& context); // 強制終了
+void CmdSuspend(StatementRecord& record, ExecContext& context);      // スタンバイ
+
 // Windows (objects/window_commands.cpp).
 void CmdShow(StatementRecord& record, ExecContext& context);  // 表示
 

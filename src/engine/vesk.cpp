@@ -12,6 +12,7 @@
 #include "engine/evaluate.h"
 #include "engine/particles.h"
 #include "engine/procedures.h"
+#include "engine/protection.h"
 #include "engine/program_text.h"
 #include "engine/registry.h"
 #include "engine/restriction.h"
@@ -21,6 +22,7 @@
 #include "library/functions.h"
 #include "library/number_text.h"
 #include "library/text_routines.h"
+#include "system/messaging.h"
 
 namespace vesko {
 
@@ -64,13 +66,15 @@ void ResetEngine() {
 }
 
 void EndRunCleanup() {
-  // Objects, menus, media and inter-program messaging are cleaned up here as they arrive.
+  // Objects, menus and media are cleaned up here as they arrive.
+  if (MessagingOn()) EndMessaging();
 }
 
 void Vesk::Run(const QString& program, int32_t flag, const QString& fileName, bool preserve) {
   Q_UNUSED(flag);
   EngineState& s = State();
   s.Engine = this;
+  LoadProtection();
   s.RestrictedMode = RestrictionSettingHolds();
   ExecContext& context = s.Context;
   if (!preserve) {

@@ -1,6 +1,9 @@
 // Console input and output.
 #include "platform/console_io.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 
@@ -18,6 +21,12 @@ std::optional<QString> ReadConsoleLine() {
   if (!std::getline(std::cin, line)) return std::nullopt;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+}
+
+bool ConsoleInputReady() {
+  if (std::cin.rdbuf()->in_avail() > 0) return true;
+  pollfd fd{STDIN_FILENO, POLLIN, 0};
+  return ::poll(&fd, 1, 0) > 0;
 }
 
 }  // namespace vesko

@@ -13,4 +13,7 @@ void WriteConsoleLine(const QString& text, FILE* stream);
 // One line of standard input without its line end; nullopt at the end of input.
 std::optional<QString> ReadConsoleLine();
 
+// True when a line (or the end of input) can be read without waiting.
+bool ConsoleInputReady();
+
 }  // namespace vesko

@@ -1,0 +1,121 @@
+// Ending, waiting and yielding: 終了, 待機, 待て, 休憩, 報告 and 一時停止 (プログラム).
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include "engine/commands.h"
+#include "engine/engine_state.h"
+#include "engine/errors.h"
+#include "engine/evaluate.h"
+#include "engine/vesk.h"
+#include "library/text_routines.h"
+#include "platform/console_io.h"
+#include "platform/prompts.h"
+#include "system/messaging.h"
+#include "system/power.h"
+
+namespace vesko {
+namespace {
+
+void LetEventsRun() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+// Waits `ms` milliseconds in short sleeps, letting events and messages through, until the
+// time is up or the run is stopped.
+void WaitFor(qint64 ms, int step, bool pollMessages) {
+  QElapsedTimer timer;
+  timer.start();
+  EngineState& s = State();
+  while (timer.elapsed() < ms && !s.StopRequested) {
+    LetEventsRun();
+    if (pollMessages && MessagingOn()) PollMessages();
+    QThread::msleep(static_cast<unsigned long>(step));
+  }
+}
+
+// Console mode drives a waiting script from standard input: "@待つ 500" lets events and timers
+// run for 500 ms. The actions on windows arrive with the windows themselves.
+// Returns false at the end of input.
+bool ReadConsoleAction() {
+  if (!ConsoleInputReady()) return true;
+  const std::optional<QString> line = ReadConsoleLine();
+  if (!line) return false;
+  const QString action = TrimBlanks(*line);
+  if (action.isEmpty()) return true;
+  if (action.startsWith(QStringLiteral("@待つ"))) {
+    bool ok = false;
+    const qint64 ms = TrimBlanks(action.mid(3)).toLongLong(&ok);
+    if (ok && ms > 0) WaitFor(ms, 20, true);
+    return true;
+  }
+  ReportNotAvailable(action.section(u' ', 0, 0));
+  return true;
+}
+
+// A word argument as written, or quoted.
+bool ArgumentIs(const StatementRecord& record, const QString& word) {
+  return record.Operand == word || record.Operand == QStringLiteral("「") + word + QStringLiteral("」");
+}
+
+}  // namespace
+
+void CmdEnd(StatementRecord& record, ExecContext&) {
+  if (record.Operand.isEmpty()) {
+    State().StopRequested = true;
+  } else if (ArgumentIs(record, QStringLiteral("ウィンドウズ"))) {
+    RequestPower(PowerAction::PowerOff);
+  }
+}
+
+// Waits for events until the run is stopped. Nothing can arrive once no window is open and no
+// channel is listened to, so the wait ends then (windows are not built yet: only messages keep
+// it going). It sleeps between passes so that a waiting program uses no processor.
+void CmdWaitForEvents(StatementRecord&, ExecContext&) {
+  EngineState& s = State();
+  const bool console = ConsoleModeRequested();
+  bool input = console;
+  while (!s.StopRequested) {
+    LetEventsRun();
+    if (s.StopRequested) break;
+    if (MessagingOn()) PollMessages();
+    if (input) input = ReadConsoleAction();
+    if (!MessagingOn() && !s.StopRequested) break;
+    QThread::msleep(20);
+  }
+}
+
+void CmdWait(StatementRecord& record, ExecContext&) {
+  if (record.Operand.isEmpty()) {
+    ShowError(36, Icon::Information);
+    return;
+  }
+  const auto seconds = static_cast<float>(EvaluateNumber(record.Operand));
+  if (!(seconds > 0)) return;
+  WaitFor(static_cast<qint64>(static_cast<double>(seconds) * 1000), 10, false);
+}
+
+void CmdYield(StatementRecord&, ExecContext&) {
+  LetEventsRun();
+  if (MessagingOn()) PollMessages();
+}
+
+void CmdReport(StatementRecord& record, ExecContext&) {
+  EngineState& s = State();
+  if (s.HostMode == HostModeKind::Editor && s.Engine)
+    s.Engine->RaiseHostCommand(QStringLiteral("報告"), EvaluateValue(record.Operand));
+}
+
+void CmdPause(StatementRecord& record, ExecContext&) {
+  EngineState& s = State();
+  if (!ArgumentIs(record, QStringLiteral("プログラム"))) {
+    ReportNotAvailable(QStringLiteral("一時停止"));  // pausing media comes with media playback
+    return;
+  }
+  if (s.HostMode == HostModeKind::Editor && s.Engine) {
+    s.Engine->RaiseHostCommand(QStringLiteral("報告"), QString());
+    s.Engine->DoPause();
+  }
+}
+
+}  // namespace vesko
