@@ -2,6 +2,8 @@
 // written in double quotes, patterns, and the bracketed condition lists.
 #include "engine/conditions.h"
 
+#include "library/kana_width.h"
+
 #include <QFileInfo>
 #include <exception>
 
@@ -19,85 +21,6 @@ ObjectProbe g_objectProbe = nullptr;
 
 constexpr int kMessageBadCondition = 3;
 constexpr int kMessageBadPattern = 38;
-
-// ---- Character width, as the Japanese code page pairs its forms ----
-
-// Half-width katakana and punctuation U+FF61…U+FF9F and their full-width forms.
-constexpr char16_t kHalfKana[] = {
-    u'。', u'「', u'」', u'、', u'・', u'ヲ', u'ァ', u'ィ', u'ゥ', u'ェ', u'ォ', u'ャ', u'ュ', u'ョ', u'ッ', u'ー',
-    u'ア', u'イ', u'ウ', u'エ', u'オ', u'カ', u'キ', u'ク', u'ケ', u'コ', u'サ', u'シ', u'ス', u'セ', u'ソ', u'タ',
-    u'チ', u'ツ', u'テ', u'ト', u'ナ', u'ニ', u'ヌ', u'ネ', u'ノ', u'ハ', u'ヒ', u'フ', u'ヘ', u'ホ', u'マ', u'ミ',
-    u'ム', u'メ', u'モ', u'ヤ', u'ユ', u'ヨ', u'ラ', u'リ', u'ル', u'レ', u'ロ', u'ワ', u'ン', u'゛', u'゜'};
-constexpr char16_t kHalfFirst = 0xFF61, kVoiced = 0xFF9E, kSemiVoiced = 0xFF9F;
-
-bool HaRow(char16_t c) { return c >= u'ハ' && c <= u'ホ' && (c - u'ハ') % 3 == 0; }
-// Kana that take the voicing mark; their voiced form is the next code (ウ aside).
-bool Voiceable(char16_t c) {
-  return (c >= u'カ' && c <= u'ヂ' && (c - u'カ') % 2 == 0) || c == u'ツ' || c == u'テ' || c == u'ト' || HaRow(c);
-}
-
-QString ToFullWidth(const QString& text) {
-  QString out;
-  out.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    char16_t u = text[i].unicode();
-    if (u == u' ') {
-      u = 0x3000;
-    } else if (u == u'\\') {
-      u = u'￥';
-    } else if (u >= 0x21 && u <= 0x7E) {
-      u = static_cast<char16_t>(u + 0xFEE0);
-    } else if (u >= kHalfFirst && u <= kSemiVoiced) {
-      char16_t full = kHalfKana[u - kHalfFirst];
-      const char16_t next = i + 1 < text.size() ? text[i + 1].unicode() : 0;
-      if (next == kVoiced && full == u'ウ') {
-        full = u'ヴ';
-        ++i;
-      } else if (next == kVoiced && Voiceable(full)) {
-        full = static_cast<char16_t>(full + 1);
-        ++i;
-      } else if (next == kSemiVoiced && HaRow(full)) {
-        full = static_cast<char16_t>(full + 2);
-        ++i;
-      }
-      u = full;
-    }
-    out += QChar(u);
-  }
-  return out;
-}
-
-QString ToHalfWidth(const QString& text) {
-  static const QHash<char16_t, QString> halfOf = [] {
-    QHash<char16_t, QString> map;
-    for (char16_t i = 0; i < std::size(kHalfKana); ++i) {
-      const char16_t full = kHalfKana[i];
-      const QString half(QChar(static_cast<char16_t>(kHalfFirst + i)));
-      map.insert(full, half);
-      if (Voiceable(full)) map.insert(static_cast<char16_t>(full + 1), half + QChar(kVoiced));
-      if (HaRow(full)) map.insert(static_cast<char16_t>(full + 2), half + QChar(kSemiVoiced));
-    }
-    map.insert(u'ヴ', QString(QChar(u'ｳ')) + QChar(kVoiced));
-    return map;
-  }();
-  QString out;
-  out.reserve(text.size());
-  for (const QChar c : text) {
-    const char16_t u = c.unicode();
-    if (u == 0x3000) {
-      out += u' ';
-    } else if (u == u'￥') {
-      out += u'\\';
-    } else if (u >= 0xFF01 && u <= 0xFF5E) {
-      out += QChar(static_cast<char16_t>(u - 0xFEE0));
-    } else if (auto half = halfOf.constFind(u); half != halfOf.constEnd()) {
-      out += *half;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
 
 // ---- Type tests ----
 
