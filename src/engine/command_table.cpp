@@ -96,7 +96,7 @@ const CommandRow kCommands[] = {
     {u"最背面", 1, u"", nullptr},
     {u"再描画", 0, u"", nullptr},
     {u"ついて", 1, u"", nullptr},
-    {u"ついておわり,ついて終わり", 1, u"", nullptr},
+    {u"ついておわり,ついて終わり", 1, u"", CmdAboutEnd},
     {u"ポップアップメニュー", 1, u"", nullptr},
     {u"移動開始", 1, u"", nullptr},
     {u"挿入", 2, u"", nullptr},

@@ -35,6 +35,7 @@ void SetProgressProcedure(StatementRecord& record, ExecContext& context);  // �
 // Switch and jumps (control_flow.cpp).
 void CmdSwitch(StatementRecord& record, ExecContext& context);  // 分岐
 void CmdJump(StatementRecord& record, ExecContext& context);    // 飛べ
+void CmdAboutEnd(StatementRecord& record, ExecContext& context);  // ついて終わり
 
 // Loops (loop_commands.cpp).
 void CmdLoop(StatementRecord& record, ExecContext& context);   // 繰り返

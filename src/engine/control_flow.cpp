@@ -332,4 +332,10 @@ void CmdJump(StatementRecord& record, ExecContext&) {
   ShowError(29, Icon::Error, record.Target);
 }
 
+// ⟦ついて終わり⟧ restores the default object saved by ⟦…について⟧; with no default object (there
+// are no objects yet, so always) it says that ついて was not used.
+void CmdAboutEnd(StatementRecord&, ExecContext&) {
+  ShowErrorText(QStringLiteral("「～について」が使われていません。"), 91, Icon::Information);
+}
+
 }  // namespace vesko

@@ -173,7 +173,13 @@ QVariant Vesk::GetSetInfo(const QString& kind, const QString& content) {
   } else if (kind == u"イベント処理") {
     s.EventProcessing = ToNumber(content) != 0;
   } else if (kind == u"処理状況") {
-    result = s.ProgressProcedure.isEmpty() ? 0 : 1;
+    result = s.ProgressOn ? 1 : 0;
+  } else if (kind == u"手順") {
+    StatementRecord none;
+    CallProcedure(content, QString(), true, &none);
+  } else if (kind == u"処理状況通知") {
+    const QStringList counts = content.split(u',');
+    NotifyProgress(ToNumber(counts.value(0)), ToNumber(counts.value(1)));
   } else if (kind == u"バージョン") {
     result = QStringLiteral("1.1.") + QString::fromLatin1(kRevision);
   } else if (kind == u"チェック") {
@@ -185,8 +191,8 @@ QVariant Vesk::GetSetInfo(const QString& kind, const QString& content) {
   } else if (kind == u"高度エラーメッセージ") {
     s.AdvancedErrors = ReadBoolean(content);
   }
-  // 手順, オブジェクトの設定, オブジェクト, 色, 色変換 and 処理状況通知 answer once their
-  // subsystems exist; until then they give the empty value.
+  // オブジェクトの設定, オブジェクト, 色 and 色変換 answer once their subsystems exist; until
+  // then they give the empty value.
   ClearPendingFailure();
   return result;
 }
