@@ -1,4 +1,7 @@
-// Messages between running programs over a named channel.
+// Messages between running programs over a named channel: "開始" with 通信 listens on a channel
+// and names the procedure to run when a text arrives, "送信" puts a text on it, the function
+// プログラム間メッセージ gives the text received last. The channel is a file of the message
+// store (system/message_store.h); receiving is polled whenever the script waits.
 #pragma once
 
 namespace vesko {
