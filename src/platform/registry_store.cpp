@@ -4,6 +4,7 @@
 #include "platform/registry_store.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <algorithm>
 #include <array>
@@ -121,11 +122,19 @@ bool IsValidKeyName(const QString& name) {
   return true;
 }
 
+// Stops at the depth limit, so that a path of millions of parts costs nothing to refuse.
 std::optional<QStringList> SplitKeyPath(const QString& path) {
-  const QStringList parts = path.split(u'\\', Qt::SkipEmptyParts);
-  if (parts.size() > kMaxDepth) return std::nullopt;
-  for (const QString& part : parts) {
-    if (!IsValidKeyName(part)) return std::nullopt;
+  QStringList parts;
+  qsizetype start = 0;
+  while (start <= path.size()) {
+    qsizetype end = path.indexOf(u'\\', start);
+    if (end < 0) end = path.size();
+    if (end > start) {
+      const QString part = path.mid(start, end - start);
+      if (parts.size() == kMaxDepth || !IsValidKeyName(part)) return std::nullopt;
+      parts.append(part);
+    }
+    start = end + 1;
   }
   return parts;
 }
@@ -439,6 +448,12 @@ bool ReplaceFile(const QString& path, const QByteArray& data) {
   if (!written || !closed || ::rename(pattern.constData(), QFile::encodeName(path).constData()) != 0) {
     ::unlink(pattern.constData());
     return false;
+  }
+  // Make the rename itself survive a crash of the machine.
+  const int folder = ::open(QFile::encodeName(QFileInfo(path).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
   }
   return true;
 }
