@@ -59,9 +59,17 @@ void SendMessageText(const QString& textIn) {
   if (time) c.Sent[c.Store->FileFor(c.Channel)] = SentText{c.Channel, *time};
 }
 
+// The procedure's name as written, also when written as a literal (「受信」).
+QString HandlerName(const QString& target) {
+  if (target.size() >= 2 && target.front() == u'「' && target.back() == u'」' &&
+      target.indexOf(u'「', 1) < 0)
+    return target.mid(1, target.size() - 2);
+  return target;
+}
+
 void StartCommunication(StatementRecord& record) {
   Communication& c = Comm();
-  const QString handler = record.Target;
+  const QString handler = HandlerName(record.Target);
   const QString channelText = BoundExtras(record, {u"で"})[0];  // a copy: evaluating may rebind
   const QString channel = EvaluateValue(channelText);
   if (!c.Store) c.Store = std::make_unique<MessageStore>(MessageStore::DefaultFolder());
