@@ -1,10 +1,262 @@
-// Calls into shared libraries: 宣言 (aliases and library functions as procedures) and 呼び出せ.
+// Calls into shared libraries: 宣言 (a second name for a command, or a library function declared
+// as a "!" procedure) and 呼び出せ. A call passes one 64-bit machine word per argument through
+// libffi with the platform's C calling convention and takes a 32-bit result. Every block handed
+// to the callee (a cell, a text or byte buffer, a structure) is ours, larger than its contents
+// where a callee may write into it, and read back before it is released.
+#include <dlfcn.h>
+#include <ffi.h>
+
+#include <QFile>
+#include <QSet>
+#include <cstring>
+
 #include "engine/commands.h"
+#include "engine/engine_state.h"
 #include "engine/errors.h"
+#include "engine/particles.h"
+#include "engine/procedures.h"
+#include "engine/program_text.h"
+#include "engine/registry.h"
+#include "engine/variables.h"
+#include "library/arguments.h"
+#include "library/codec.h"
+#include "library/number_text.h"
+#include "library/structures.h"
+#include "library/text_routines.h"
 
 namespace vesko {
+namespace {
 
-void CmdDeclare(StatementRecord&, ExecContext&) { ReportNotAvailable(QStringLiteral("宣言")); }
-void CmdCallLibrary(StatementRecord&, ExecContext&) { ReportNotAvailable(QStringLiteral("呼び出せ")); }
+// A callee may write into a text or byte buffer more than it was given (a name, a path);
+// buffers are never smaller than this.
+constexpr size_t kMinimumBuffer = 1024;
+
+// Names that 宣言 made aliases of: unlike the built-in names, they may be declared again.
+QSet<QString>& DeclaredAliases() {
+  static QSet<QString> aliases;
+  return aliases;
+}
+
+bool IsBuiltInCommand(const QString& name) {
+  return CommandRegistry().Find(name) && !DeclaredAliases().contains(FoldKey(name));
+}
+
+// A loaded library, released when it goes out of scope.
+class Library {
+ public:
+  // The name as given, then as a user would name it on this system: "lib" + name + ".so", name + ".so".
+  explicit Library(const QString& name) {
+    if (name.isEmpty()) return;
+    const QStringList candidates{name, QStringLiteral("lib") + name + QStringLiteral(".so"), name + QStringLiteral(".so")};
+    for (const QString& candidate : candidates) {
+      handle_ = dlopen(QFile::encodeName(candidate).constData(), RTLD_NOW | RTLD_LOCAL);
+      if (handle_) return;
+    }
+  }
+  ~Library() {
+    if (handle_) dlclose(handle_);
+  }
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
+
+  bool Loaded() const { return handle_ != nullptr; }
+  void* Find(const QString& function) const {
+    if (function.isEmpty()) return nullptr;
+    return dlsym(handle_, function.toUtf8().constData());
+  }
+
+ private:
+  void* handle_ = nullptr;
+};
+
+enum class ArgumentKind { Cell, Structure, Bytes, Number, Text };
+
+// One argument of a call: what was passed and the memory the callee sees.
+struct Argument {
+  QString Name;
+  ArgumentKind Kind = ArgumentKind::Number;
+  int64_t Cell = 0;  // "*": room for a 64-bit store, read back as 32 bits
+  QString Dictionary;
+  std::unique_ptr<PackedStructure> Structure;
+  std::vector<unsigned char> Buffer;  // "#" bytes, or a text with its terminating zero
+  size_t ItemCount = 0;               // "#": the items of the list, as many are read back
+  int32_t Number = 0;
+  uint64_t Word = 0;
+};
+
+uint64_t WordOf(const void* address) { return reinterpret_cast<uintptr_t>(address); }
+
+void Prepare(Argument& a, const QString& value) {
+  const QChar sigil = a.Name.front();
+  if (sigil == u'*') {
+    a.Kind = ArgumentKind::Cell;
+    a.Cell = ToInt32Wrapped(ToNumber(value));
+    a.Word = WordOf(&a.Cell);
+  } else if (sigil == u'@') {
+    a.Kind = ArgumentKind::Structure;
+    a.Dictionary = value;
+    a.Structure = PackStructure(value);
+    a.Word = a.Structure ? WordOf(a.Structure->Address()) : 0;
+  } else if (sigil == u'#') {
+    a.Kind = ArgumentKind::Bytes;
+    const QStringList items = value.isEmpty() ? QStringList() : SplitNumberList(value);
+    a.ItemCount = static_cast<size_t>(items.size());
+    a.Buffer.assign(std::max(a.ItemCount, kMinimumBuffer), 0);
+    for (size_t i = 0; i < a.ItemCount; ++i)
+      a.Buffer[i] = static_cast<unsigned char>(ToInt32Wrapped(ToNumber(items[static_cast<qsizetype>(i)])));
+    a.Word = WordOf(a.Buffer.data());
+  } else if (IsNumeric(value)) {
+    a.Kind = ArgumentKind::Number;
+    a.Number = ToInt32Wrapped(NumericValue(value));
+    a.Word = static_cast<uint64_t>(static_cast<int64_t>(a.Number));
+  } else {
+    a.Kind = ArgumentKind::Text;
+    const QByteArray bytes = EncodeCp932(StripPair(value, u'「', u'」'));
+    a.Buffer.assign(std::max(static_cast<size_t>(bytes.size()) + 1, kMinimumBuffer), 0);
+    std::memcpy(a.Buffer.data(), bytes.constData(), static_cast<size_t>(bytes.size()));
+    a.Word = WordOf(a.Buffer.data());
+  }
+}
+
+QString ReadBack(Argument& a) {
+  switch (a.Kind) {
+    case ArgumentKind::Cell:
+      return QString::number(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(a.Cell))));
+    case ArgumentKind::Structure:
+      if (a.Structure) UnpackStructure(a.Dictionary, *a.Structure);
+      return a.Dictionary;
+    case ArgumentKind::Bytes: {
+      QStringList items;
+      for (size_t i = 0; i < a.ItemCount; ++i) items << QString::number(a.Buffer[i]);
+      return items.join(u',');
+    }
+    case ArgumentKind::Number:
+      return QString::number(a.Number);
+    case ArgumentKind::Text: {
+      // The last byte is never handed out as text: a callee that filled the whole buffer still ends here.
+      a.Buffer.back() = 0;
+      const char* text = reinterpret_cast<const char*>(a.Buffer.data());
+      return DecodeCp932(QByteArray(text, static_cast<qsizetype>(std::strlen(text))));
+    }
+  }
+  return QString();
+}
+
+// Calls the function with the variables named in the argument text and writes them back.
+// False when the call was not made (a report has been shown).
+bool CallDllFunction(void* address, const QString& argumentText, int32_t& result) {
+  result = 0;
+  std::vector<Argument> arguments;
+  if (!TrimBlanks(argumentText).isEmpty()) {
+    const QStringList names = SplitArguments(argumentText, false);
+    arguments.resize(static_cast<size_t>(names.size()));
+    for (size_t i = 0; i < arguments.size(); ++i) {
+      Argument& a = arguments[i];
+      a.Name = TrimBlanks(names[static_cast<qsizetype>(i)]);
+      bool missing = a.Name.isEmpty();
+      const QString value = missing ? QString() : GetVariableValue(a.Name, missing, QString());
+      if (missing) {
+        ShowError(35, Icon::Warning, QString(), a.Name);
+        return true;
+      }
+      Prepare(a, value);
+    }
+  }
+
+  std::vector<ffi_type*> types(arguments.size(), &ffi_type_uint64);
+  std::vector<void*> values;
+  values.reserve(arguments.size());
+  for (Argument& a : arguments) values.push_back(&a.Word);
+  ffi_cif cif;
+  if (ffi_prep_cif(&cif, FFI_DEFAULT_ABI, static_cast<unsigned>(arguments.size()), &ffi_type_sint32,
+                   types.data()) != FFI_OK) {
+    ShowError(604, Icon::Information, QString(), QString(),
+              ProcedureDepth() > 0 ? State().CallerLine + 1 : kCurrentLine);
+    return false;
+  }
+  ffi_arg returned = 0;
+  ffi_call(&cif, FFI_FN(address), &returned, values.data());
+  result = static_cast<int32_t>(returned);
+
+  for (auto a = arguments.rbegin(); a != arguments.rend(); ++a) SetVariable(a->Name, ReadBack(*a));
+  return true;
+}
+
+void DeclareAlias(const QString& newName, const QString& operand) {
+  KeyedCollection& commands = CommandRegistry();
+  std::unique_ptr<xxCmdData> alias;
+  for (const auto& entry : commands.Items()) {
+    if (!entry->Name.isEmpty() && operand.contains(entry->Name)) {
+      alias = std::make_unique<xxCmdData>(*entry);
+      break;
+    }
+  }
+  if (!alias) return;
+  commands.Remove(newName);
+  commands.Add(newName, std::move(alias));
+  DeclaredAliases().insert(FoldKey(newName));
+}
+
+// The library function becomes the "!" procedure ⟦手順は　!名前（引数）⟧ whose body calls it
+// with its parameters, so the caller's variables receive what the function wrote.
+void DeclareLibraryFunction(const QString& newName, const QString& operand) {
+  QString parameters = newName;
+  const qsizetype open = newName.indexOf(u'（');
+  if (open >= 0) {
+    const qsizetype close = newName.indexOf(u'）', open);
+    parameters = newName.mid(open + 1, close < 0 ? -1 : close - open - 1);
+  }
+  const QString name = open >= 0 ? newName.left(open) : newName;
+  if (DeclaredAliases().remove(FoldKey(name))) CommandRegistry().Remove(name);
+  const QString text = QStringList{QStringLiteral("終了"), QStringLiteral("手順は　!") + newName,
+                                   operand + QStringLiteral("で、") + parameters + QStringLiteral("を呼び出せ"),
+                                   QStringLiteral("終わり")}
+                           .join(QStringLiteral("\r\n"));
+  const int k = AppendProgram(ParseProgram(text));
+  IndexProcedures(*State().Context.Programs[static_cast<size_t>(k)], k);
+}
+
+}  // namespace
+
+void CmdDeclare(StatementRecord& record, ExecContext&) {
+  if (State().RestrictedMode) return;
+  // Bound one at a time: with both in one list, the "と" of "として" would be cut off again.
+  const QString newName = record.Text.contains(QStringLiteral("として")) ? BoundExtras(record, {u"として"})[0]
+                                                                        : BoundExtras(record, {u"と"})[0];
+  if (newName.isEmpty()) {
+    ShowError(35, Icon::Warning);
+    return;
+  }
+  const bool library = record.Operand.contains(u'の');
+  const qsizetype open = newName.indexOf(u'（');
+  if (IsBuiltInCommand(library && open >= 0 ? newName.left(open) : newName)) {
+    ShowError(605, Icon::Warning, QString(), newName);
+    return;
+  }
+  if (library) DeclareLibraryFunction(newName, record.Operand);
+  else DeclareAlias(newName, record.Operand);
+}
+
+void CmdCallLibrary(StatementRecord& record, ExecContext&) {
+  // Library calls belong to protection category 3, which no setting forbids.
+  const QStringList& extra = BoundExtras(record, {u"で"});
+  const QString& target = extra[0];
+  const qsizetype of = target.indexOf(u'の');
+  const QString libraryName = of < 0 ? target : target.left(of);
+  const QString functionName = of < 0 ? QString() : target.mid(of + 1);
+
+  const Library library(libraryName);
+  if (!library.Loaded()) {
+    ShowError(601, Icon::Warning, libraryName);
+    return;
+  }
+  void* function = library.Find(functionName);
+  if (!function) {
+    ShowError(602, Icon::Warning, functionName);
+    return;
+  }
+  int32_t result = 0;
+  if (CallDllFunction(function, record.Operand, result)) State().ResponseValue = QString::number(result);
+}
 
 }  // namespace vesko
