@@ -4,6 +4,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace vesko {
 
@@ -16,6 +17,10 @@ StartMode ChooseStartMode(const QString& commandLine, const QString& executableP
 
 // What the process ends with.
 enum class StartResult { Normal = 0, Unreadable = 2, Aborted = 3 };
+
+// Command-line tools of the interpreter (`--protect FLAGS`): the exit status when the arguments
+// asked for one, nullopt otherwise.
+std::optional<int> RunToolOption(const QStringList& arguments);
 
 // Runs the start-up routine; `executablePath` is the path of the running program.
 StartResult StartUp(const QString& commandLine, const QString& executablePath);
