@@ -15,6 +15,7 @@
 #include "engine/errors.h"
 #include "engine/particles.h"
 #include "engine/procedures.h"
+#include "engine/protection.h"
 #include "engine/program_text.h"
 #include "engine/registry.h"
 #include "engine/variables.h"
@@ -238,7 +239,7 @@ void CmdDeclare(StatementRecord& record, ExecContext&) {
 }
 
 void CmdCallLibrary(StatementRecord& record, ExecContext&) {
-  // Library calls belong to protection category 3, which no setting forbids.
+  if (!CheckProtection(3)) return;
   const QStringList& extra = BoundExtras(record, {u"で"});
   const QString& target = extra[0];
   const qsizetype of = target.indexOf(u'の');
