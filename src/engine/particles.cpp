@@ -18,6 +18,19 @@ void MarkAt(QString& w, int position, const QString& particle, QChar mark) {
   w.insert(position - 1, mark);
 }
 
+// The last occurrence outside brackets that is not part of a particle bound before (between a
+// pair of marks): "と" inside a bound "として" stays where it is.
+int FindLastUnbound(const QString& w, const QString& search, QChar mark) {
+  int from = -1;
+  for (;;) {
+    const int a = FindLastOutside(w, search, from);
+    if (a == 0) return 0;
+    if (w.left(a - 1).count(mark) % 2 == 0) return a;
+    from = a - 1;
+    if (from < 1) return 0;
+  }
+}
+
 }  // namespace
 
 QStringList SplitAtParticles(StatementRecord& record, QStringList& list) {
@@ -28,8 +41,8 @@ QStringList SplitAtParticles(StatementRecord& record, QStringList& list) {
     const QString p = list[i];
     list[i].clear();
     if (p.isEmpty()) continue;
-    int a = FindLastOutside(w, p + kComma, -1);
-    if (a == 0) a = FindLastOutside(w, p, -1);
+    int a = FindLastUnbound(w, p + kComma, mark);
+    if (a == 0) a = FindLastUnbound(w, p, mark);
     if (a == 0) continue;
     const qsizetype after = a - 1 + p.size();
     if (after < w.size() && w[after] == mark) continue;

@@ -76,6 +76,11 @@ TEST_F(ProgramText, Particles) {
   r = ParseStatement(S(u"AをBを表示"));
   EXPECT_EQ(r.Operand, S(u"AをB"));
 
+  // A particle inside one bound before is not bound again: "と" of "として".
+  r = ParseStatement(S(u"見せろとして表示を宣言"));
+  const QStringList& extras = BoundExtras(r, {u"として", u"と"});
+  EXPECT_EQ(extras, (QStringList{S(u"見せろ"), S(u"")}));
+
   // A particle inside a word counts when it is the last occurrence.
   r = ParseStatement(S(u"ボタン1について"));
   EXPECT_EQ(r.Target, S(u"ボタン1"));
