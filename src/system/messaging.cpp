@@ -119,8 +119,12 @@ void EndMessaging() {
 bool MessagingOn() { return Comm().On; }
 
 void CmdStart(StatementRecord& record, ExecContext&) {
+  const QString& operand = record.Operand;
+  // The word as written, or quoted.
+  const bool quoted = operand.size() >= 2 && operand.front() == u'「' && operand.back() == u'」';
+  const QStringView word = quoted ? QStringView(operand).mid(1, operand.size() - 2) : QStringView(operand);
   for (const StartUse& use : kStartUses) {
-    if (record.Operand == use.Operand) {
+    if (word == QStringView(use.Operand)) {
       use.Start(record);
       return;
     }

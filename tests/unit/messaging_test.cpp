@@ -249,9 +249,11 @@ TEST_F(Messaging, SendingWhileOffIsReported) {
   EXPECT_TRUE(Tree(runtime_.path()).isEmpty());
 }
 
-TEST_F(Messaging, OtherStartArgumentsDoNothing) {
+TEST_F(Messaging, StartActsOnlyOnTheWordCommunication) {
   engine_->RunComnd(S(u"「受信」に音楽を「テスト」で開始"));
   EXPECT_FALSE(MessagingOn());
+  engine_->RunComnd(S(u"「受信」に「通信」を「テスト」で開始"));
+  EXPECT_TRUE(MessagingOn());
   EXPECT_TRUE(reports_.empty());
 }
 
