@@ -51,7 +51,7 @@ Communication& Comm() {
 void SendMessageText(const QString& textIn) {
   Communication& c = Comm();
   if (!c.On || !c.Store) return;  // evaluating the text may have ended the run
-  // A text ends at its first NUL, as a C string does on the wire of old.
+  // A text ends at its first NUL character.
   const qsizetype nul = textIn.indexOf(QChar(0));
   const QString text = nul < 0 ? textIn : textIn.left(nul);
   if (Cp932ByteLength(text) > kMostTextBytes) return;
