@@ -3,10 +3,6 @@
 // libffi with the platform's C calling convention and takes a 32-bit result. Every block handed
 // to the callee (a cell, a text or byte buffer, a structure) is ours, larger than its contents
 // where a callee may write into it, and read back before it is released.
-#include <dlfcn.h>
-#include <ffi.h>
-
-#include <QFile>
 #include <QSet>
 #include <cstring>
 
@@ -24,6 +20,7 @@
 #include "library/number_text.h"
 #include "library/structures.h"
 #include "library/text_routines.h"
+#include "platform/native_calls.h"
 
 namespace vesko {
 namespace {
@@ -41,34 +38,6 @@ QSet<QString>& DeclaredAliases() {
 bool IsBuiltInCommand(const QString& name) {
   return CommandRegistry().Find(name) && !DeclaredAliases().contains(FoldKey(name));
 }
-
-// A loaded library, released when it goes out of scope.
-class Library {
- public:
-  // The name as given, then as a user would name it on this system: "lib" + name + ".so", name + ".so".
-  explicit Library(const QString& name) {
-    if (name.isEmpty()) return;
-    const QStringList candidates{name, QStringLiteral("lib") + name + QStringLiteral(".so"), name + QStringLiteral(".so")};
-    for (const QString& candidate : candidates) {
-      handle_ = dlopen(QFile::encodeName(candidate).constData(), RTLD_NOW | RTLD_LOCAL);
-      if (handle_) return;
-    }
-  }
-  ~Library() {
-    if (handle_) dlclose(handle_);
-  }
-  Library(const Library&) = delete;
-  Library& operator=(const Library&) = delete;
-
-  bool Loaded() const { return handle_ != nullptr; }
-  void* Find(const QString& function) const {
-    if (function.isEmpty()) return nullptr;
-    return dlsym(handle_, function.toUtf8().constData());
-  }
-
- private:
-  void* handle_ = nullptr;
-};
 
 enum class ArgumentKind { Cell, Structure, Bytes, Number, Text };
 
@@ -164,20 +133,14 @@ bool CallDllFunction(void* address, const QString& argumentText, int32_t& result
     }
   }
 
-  std::vector<ffi_type*> types(arguments.size(), &ffi_type_uint64);
-  std::vector<void*> values;
-  values.reserve(arguments.size());
-  for (Argument& a : arguments) values.push_back(&a.Word);
-  ffi_cif cif;
-  if (ffi_prep_cif(&cif, FFI_DEFAULT_ABI, static_cast<unsigned>(arguments.size()), &ffi_type_sint32,
-                   types.data()) != FFI_OK) {
+  std::vector<uint64_t> words;
+  words.reserve(arguments.size());
+  for (const Argument& a : arguments) words.push_back(a.Word);
+  if (!CallNativeFunction(address, words, result)) {
     ShowError(604, Icon::Information, QString(), QString(),
               ProcedureDepth() > 0 ? State().CallerLine + 1 : kCurrentLine);
     return false;
   }
-  ffi_arg returned = 0;
-  ffi_call(&cif, FFI_FN(address), &returned, values.data());
-  result = static_cast<int32_t>(returned);
 
   for (auto a = arguments.rbegin(); a != arguments.rend(); ++a) SetVariable(a->Name, ReadBack(*a));
   return true;
@@ -246,7 +209,7 @@ void CmdCallLibrary(StatementRecord& record, ExecContext&) {
   const QString libraryName = of < 0 ? target : target.left(of);
   const QString functionName = of < 0 ? QString() : target.mid(of + 1);
 
-  const Library library(libraryName);
+  const NativeLibrary library(libraryName);
   if (!library.Loaded()) {
     ShowError(601, Icon::Warning, libraryName);
     return;

@@ -2,8 +2,6 @@
 // "!" procedures, and a guard against calls that nest without end.
 #include "engine/procedures.h"
 
-#include <sys/resource.h>
-
 #include <QHash>
 #include <cmath>
 #include <memory>
@@ -17,6 +15,7 @@
 #include "engine/particles.h"
 #include "engine/variables.h"
 #include "library/text_routines.h"
+#include "platform/stack_limit.h"
 
 namespace vesko {
 namespace {
@@ -287,10 +286,7 @@ void InstallProcedureHooks() {
     // Called once from the start of the program, near the bottom of the main thread's stack.
     const char here = 0;
     g_stackBase = &here;
-    rlimit limit{};
-    size_t size = 8u << 20;
-    if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) size = limit.rlim_cur;
-    g_stackBudget = size / 4 * 3;
+    g_stackBudget = MainThreadStackSize() / 4 * 3;
   }
 }
 

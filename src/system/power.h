@@ -2,10 +2,9 @@
 // can do it, so that no spelling of a verb reaches the machine's power without the protection
 // check.
 #pragma once
+#include "platform/power_service.h"
 
 namespace vesko {
-
-enum class PowerAction { PowerOff, Reboot, LogOff, ForcedLogOff, Suspend };
 
 // Protection category 2 first; then the power service (with VESKO_POWER=dry-run only a line on
 // standard error). True when the request was made.
