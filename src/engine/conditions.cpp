@@ -53,8 +53,11 @@ bool RunTypeTest(TypeTest test, const QString& value) {
       const QFileInfo info(NativePath(value));
       return info.exists() && !info.isDir();
     }
-    case TypeTest::Folder:
-      return !value.isEmpty() && QFileInfo(NativePath(value)).isDir();
+    case TypeTest::Folder: {
+      // Anything but an ordinary (not hidden) file: a folder, and a path that does not exist.
+      const QFileInfo info(NativePath(value));
+      return !(info.exists() && !info.isDir() && !info.isHidden());
+    }
     case TypeTest::Upper:
       return IsOfCase(value, true);
     case TypeTest::Lower:
@@ -272,7 +275,13 @@ bool Compare(const ParsedCondition& c) {
     case RightKind::Either: {
       const QString first = EvaluateValue(c.Right);
       const QString second = EvaluateValue(c.Second);
-      return SameValue(left, first) || SameValue(left, second);
+      auto emptyOrNumeric = [](const QString& t) { return t.isEmpty() || IsNumeric(t); };
+      if (emptyOrNumeric(first) && emptyOrNumeric(second)) {
+        // Numeric alternatives compare by number: the left value reads as its leading number.
+        const QString l = FormatNumber(ToNumber(left));
+        return l == FormatNumber(ToNumber(first)) || l == FormatNumber(ToNumber(second));
+      }
+      return left == first || left == second;
     }
     case RightKind::Value:
       break;

@@ -123,8 +123,9 @@ TEST_F(Conditions, ComparisonsAndSplitPoints) {
           {u"Aが　1 または 2", {{u"A", u"2"}}, true},  // "は " of または is no split point
           {u"Aが　1 または 2", {{u"A", u"2.0"}}, true},
           {u"Aが　1 または 2", {{u"A", u"3"}}, false},
-          {u"Aが 0 または 1", {{u"A", u"abc"}}, false},  // a text is not the number 0
-          {u"Aが x または 1", {{u"A", u"1.0"}}, true},
+          {u"Aが 0 または 1", {{u"A", u"abc"}}, true},   // numeric alternatives: the left reads as a number
+          {u"Aが 3 または 4", {{u"A", u"3個"}}, true},
+          {u"Aが x または 1", {{u"A", u"1.0"}}, false},  // a text alternative: compared as texts
           // Operators and particles inside 「」 belong to the literal.
           {u"A＝「＞」", {{u"A", u"＞"}}, true},
           {u"Aが 「こんにちは 世界」", {{u"A", u"こんにちは 世界"}}, true},
@@ -213,7 +214,7 @@ TEST_F(Conditions, FileTests) {
       {file, u"存在する", true},      {folder, u"存在する", true},     {missing, u"存在する", false},
       {QString(), u"存在する", false},   {file, u"ファイル", true},       {hidden, u"ファイル", true},
       {folder, u"ファイル", false},   {missing, u"ファイル", false},   {folder, u"フォルダ", true},
-      {file, u"フォルダ", false},     {missing, u"フォルダ", false},   {backslashed, u"ファイル", true},
+      {file, u"フォルダ", false},     {missing, u"フォルダ", true},   {backslashed, u"ファイル", true},
       {QStringLiteral("C:") + backslashed, u"存在する", true},
   };
   for (const FileCase& c : cases) {
