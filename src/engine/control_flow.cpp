@@ -54,9 +54,10 @@ void LeaveBlock(const ProgramRecord& program, int b, int depth) {
 
 bool IsNumericText(const QString& t) { return IsNumeric(t); }
 
-bool SameValue(const QString& a, const QString& b) {
-  if (IsNumericText(a) && IsNumericText(b)) return NumericValue(a) == NumericValue(b);
-  return a == b;
+// A switch on a number compares every case as a number (its leading number); otherwise as text.
+bool SameValue(const QString& value, const QString& caseValue) {
+  if (IsNumericText(value)) return NumericValue(value) == ToNumber(caseValue);
+  return value == caseValue;
 }
 
 }  // namespace

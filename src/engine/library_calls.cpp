@@ -3,7 +3,6 @@
 // libffi with the platform's C calling convention and takes a 32-bit result. Every block handed
 // to the callee (a cell, a text or byte buffer, a structure) is ours, larger than its contents
 // where a callee may write into it, and read back before it is released.
-#include <QSet>
 #include <cstring>
 
 #include "engine/commands.h"
@@ -29,14 +28,10 @@ namespace {
 // buffers are never smaller than this.
 constexpr size_t kMinimumBuffer = 1024;
 
-// Names that 宣言 made aliases of: unlike the built-in names, they may be declared again.
-QSet<QString>& DeclaredAliases() {
-  static QSet<QString> aliases;
-  return aliases;
-}
-
-bool IsBuiltInCommand(const QString& name) {
-  return CommandRegistry().Find(name) && !DeclaredAliases().contains(FoldKey(name));
+// A name that already is a command (built in, or declared before) cannot be declared.
+bool IsCommand(const QString& name) {
+  const xxCmdData* entry = CommandRegistry().Find(name);
+  return entry && entry->Handler;
 }
 
 enum class ArgumentKind { Cell, Structure, Bytes, Number, Text };
@@ -158,7 +153,6 @@ void DeclareAlias(const QString& newName, const QString& operand) {
   if (!alias) return;
   commands.Remove(newName);
   commands.Add(newName, std::move(alias));
-  DeclaredAliases().insert(FoldKey(newName));
 }
 
 // The library function becomes the "!" procedure ⟦手順は　!名前（引数）⟧ whose body calls it
@@ -170,8 +164,6 @@ void DeclareLibraryFunction(const QString& newName, const QString& operand) {
     const qsizetype close = newName.indexOf(u'）', open);
     parameters = newName.mid(open + 1, close < 0 ? -1 : close - open - 1);
   }
-  const QString name = open >= 0 ? newName.left(open) : newName;
-  if (DeclaredAliases().remove(FoldKey(name))) CommandRegistry().Remove(name);
   const QString text = QStringList{QStringLiteral("終了"), QStringLiteral("手順は　!") + newName,
                                    operand + QStringLiteral("で、") + parameters + QStringLiteral("を呼び出せ"),
                                    QStringLiteral("終わり")}
@@ -193,7 +185,7 @@ void CmdDeclare(StatementRecord& record, ExecContext&) {
   }
   const bool library = record.Operand.contains(u'の');
   const qsizetype open = newName.indexOf(u'（');
-  if (IsBuiltInCommand(library && open >= 0 ? newName.left(open) : newName)) {
+  if (IsCommand(library && open >= 0 ? newName.left(open) : newName)) {
     ShowError(605, Icon::Warning, QString(), newName);
     return;
   }

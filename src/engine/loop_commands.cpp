@@ -2,6 +2,7 @@
 // of lines up to 繰り返し終わり) and leaving a block, loop or procedure (抜ける).
 #include <QCoreApplication>
 #include <chrono>
+#include <cmath>
 
 #include "engine/commands.h"
 #include "engine/dispatch.h"
@@ -102,7 +103,9 @@ void RunOneLineBody(const LoopPlan& plan, const QString& body) {
     for (StatementRecord& r : sentences) {
       ExecuteStatement(r);
       if (s.CurrentStatement == &r) s.CurrentStatement = nullptr;
-      if (LeaveRequested()) break;
+      // The sentences run as one sentence list: only a stop or leaving the procedure cuts it;
+      // leaving the loop takes effect after the pass.
+      if (s.StopRequested || s.ExitProcedure) break;
     }
   };
   if (plan.Forever || plan.Bounded) {
@@ -224,7 +227,7 @@ void CmdLoop(StatementRecord& record, ExecContext&) {
   const QString body = copy.Operand;
   plan.Counter = copy.Target;
   if (!countText.isEmpty()) {
-    const double count = EvaluateNumber(countText);
+    const double count = std::nearbyint(EvaluateNumber(countText));  // to a whole number, halves to even
     plan.Count = count >= 2147483647.0 ? INT32_MAX : count <= 0 ? 0 : static_cast<int32_t>(count);
   }
 
@@ -245,7 +248,7 @@ void CmdLoop(StatementRecord& record, ExecContext&) {
   }
   if (!boundText.isEmpty()) {
     plan.Bounded = true;
-    plan.Bound = static_cast<int32_t>(std::clamp(EvaluateNumber(boundText), -2147483648.0, 2147483647.0));
+    plan.Bound = static_cast<int32_t>(std::clamp(std::nearbyint(EvaluateNumber(boundText)), -2147483648.0, 2147483647.0));
   }
   if (!plan.Counter.isEmpty()) {
     double start = 0;

@@ -92,6 +92,7 @@ std::shared_ptr<const ParameterList> ParametersOf(const QString& list) {
   return *it;
 }
 
+// "、" and "，" read as "," in the argument text, also inside the arguments.
 QStringList CutPositional(const QString& text) {
   QString plain = text;
   NormalizeCommas(plain);
@@ -99,7 +100,7 @@ QStringList CutPositional(const QString& text) {
   int start = 1;
   for (;;) {
     const int p = NextSeparator(plain, start - 1, false);
-    pieces << TrimBlanks(p == 0 ? text.mid(start - 1) : text.mid(start - 1, p - start));
+    pieces << TrimBlanks(p == 0 ? plain.mid(start - 1) : plain.mid(start - 1, p - start));
     if (p == 0) break;
     start = p + 1;
   }
