@@ -115,8 +115,25 @@ void ExecuteSentenceList(const StatementRecord& record) {
 
 }  // namespace
 
+namespace {
+void ExecuteByKind(StatementRecord& record);
+}  // namespace
+
 void ExecuteStatement(StatementRecord& record) {
   if (record.Text.isEmpty()) return;
+  try {
+    ExecuteByKind(record);
+  } catch (const std::bad_alloc&) {
+    ShowErrorText(QStringLiteral("メモリが足りません。"), 0, Icon::Error);
+  } catch (const std::exception&) {
+    // A handler's own failure ends that handler; the run goes on with the next statement.
+  }
+  ClearPendingFailure();
+}
+
+namespace {
+
+void ExecuteByKind(StatementRecord& record) {
   EngineState& s = State();
   ExecContext& context = s.Context;
   switch (record.Kind) {
@@ -151,10 +168,12 @@ void ExecuteStatement(StatementRecord& record) {
     case StatementKind::Label:
       break;
   }
-  ClearPendingFailure();
 }
 
+}  // namespace
+
 void RunCommandText(const QString& text) {
+  if (RefuseDeepNesting()) return;
   StatementRecord record = ParseStatement(text);
   ExecuteStatement(record);
   if (State().CurrentStatement == &record) State().CurrentStatement = nullptr;

@@ -1,6 +1,8 @@
 // Particle binding.
 #include "engine/particles.h"
 
+#include <algorithm>
+
 #include "engine/engine_state.h"
 #include "engine/registry.h"
 #include "library/text_routines.h"
@@ -129,8 +131,14 @@ QStringList BindFunctionArgs(const QString& text, const xxCmdData& entry) {
         if (from < 1) return 0;
       }
     };
-    int a = findFree(p + kComma);
-    if (a == 0) a = findFree(p);
+    // "に" and "へ" are one particle: the later of the two occurrences counts.
+    auto findEither = [&](const QString& particle) {
+      int a = findFree(particle + kComma);
+      if (a == 0) a = findFree(particle);
+      return a;
+    };
+    int a = findEither(p);
+    if (p == u"に" || p == u"へ") a = std::max(a, findEither(p == u"に" ? QStringLiteral("へ") : QStringLiteral("に")));
     if (a > 0) MarkAt(w, a, p, mark);
   }
 

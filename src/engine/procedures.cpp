@@ -34,12 +34,23 @@ size_t g_stackBudget = 0;
 // Set while a runaway recursion unwinds: every level returns at once, the run goes on after.
 bool g_unwinding = false;
 
+}  // namespace
+
 bool StackNearlyFull() {
   if (!g_stackBase) return false;
   const char probe = 0;
   const auto used = static_cast<size_t>(std::abs(g_stackBase - &probe));
   return used > g_stackBudget;
 }
+
+bool RefuseDeepNesting() {
+  if (!StackNearlyFull()) return false;
+  ShowErrorText(QStringLiteral("処理の入れ子が深すぎます。\\nプログラムが終わりなく自分自身を実行していないか確認してください。"), 0,
+                Icon::Error);
+  return true;
+}
+
+namespace {
 
 int g_lastPercent = 0;
 

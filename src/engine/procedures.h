@@ -23,6 +23,11 @@ void NotifyProgress(double current, double total);
 // or, at top level, one that outlives runs.
 KeyedCollection& EnsureLocalVariables();
 
+// True when the machine stack is three quarters used: a nested run, a statement run from a text
+// or a procedure call then refuses to go deeper (RefuseDeepNesting reports it).
+bool StackNearlyFull();
+bool RefuseDeepNesting();
+
 // How deep procedure calls nest now.
 int ProcedureDepth();
 

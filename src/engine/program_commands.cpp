@@ -4,6 +4,7 @@
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
+#include "engine/procedures.h"
 #include "engine/program_text.h"
 #include "engine/vesk.h"
 #include "library/text_routines.h"
@@ -30,6 +31,7 @@ void CmdReference(StatementRecord& record, ExecContext&) {
 
 void CmdRunScript(StatementRecord& record, ExecContext& context) {
   EngineState& s = State();
+  if (RefuseDeepNesting()) return;
   QString path = EvaluateValue(record.Operand);
   std::optional<QString> text;
   if (ExtensionOf(path) == u"vsx") {
@@ -58,6 +60,7 @@ void CmdRunScript(StatementRecord& record, ExecContext& context) {
 // outer program is kept.
 void CmdRunText(StatementRecord& record, ExecContext& context) {
   EngineState& s = State();
+  if (RefuseDeepNesting()) return;
   QString text = EvaluateValue(record.Operand);
   text.remove(u'\t');
   auto program = std::make_unique<ProgramRecord>();

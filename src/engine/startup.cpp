@@ -30,8 +30,12 @@ bool RunScriptFile(Vesk& engine, const QString& path) {
 
 QString JoinCommandLine(const QStringList& arguments) {
   QStringList parts;
-  for (const QString& a : arguments)
-    parts << ((a.contains(u' ') || a.contains(u'　')) ? u'"' + a + u'"' : a);
+  for (const QString& a : arguments) {
+    // ⟦ormica "/run path/to/script.vsk"⟧: the prefix and its path travel as one argument that
+    // must stay unquoted, so that the command line still begins with "/run ".
+    const bool runPrefix = parts.isEmpty() && a.left(5).toLower() == u"/run ";
+    parts << ((!runPrefix && (a.contains(u' ') || a.contains(u'　'))) ? u'"' + a + u'"' : a);
+  }
   return parts.join(u' ');
 }
 

@@ -172,6 +172,11 @@ QString ReadIndexed(xxCmdData& v, const QString& name, const QString& indexText)
       ShowError(37, Icon::Warning, QString(), name);
       return QString();
     }
+    if (col < -1) {
+      ShowError(37, Icon::Warning, QString(), name);
+      return QString();
+    }
+    // Row 0 and rows past the last are empty rows.
     if (!RowRange(text, index, row, from, to)) return QString();
   }
   if (col < -1) {
@@ -237,8 +242,15 @@ xxCmdData& FindOrCreate(const ParsedName& parsed) {
   return ref;
 }
 
+// An element this far out would make a text of gigabytes: the assignment is refused.
+constexpr int64_t kLargestIndex = 1 << 24;
+
 void SetIndexed(const ParsedName& parsed, const QString& nameText, const QString& value) {
   const ElementIndex e = SplitIndex(parsed.Index);
+  if (e.FirstNumeric && e.FirstNumber > kLargestIndex) {
+    ShowError(11, Icon::Warning, QString(), nameText);
+    return;
+  }
   // Looked up after the index is evaluated (that may create the variable), and the text is not
   // copied before an in-place write, which would make the write copy the whole text.
   xxCmdData* existing = FindVariableFolded(parsed.Folded);

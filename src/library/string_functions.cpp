@@ -206,8 +206,8 @@ void FnReading(FunctionCall& call) {
     call.Result = *reading;
     return;
   }
-  call.Result = text;
   ShowError(27, Icon::Error);
+  FailFunction();
 }
 
 // ---- counting and searching ----------------------------------------------------------------

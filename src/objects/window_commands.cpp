@@ -22,9 +22,17 @@ int MessageBoxStyle(const QString& styleText) {
 }  // namespace
 
 void CmdShow(StatementRecord& record, ExecContext&) {
-  const QStringList& extra = BoundExtras(record, {u"と", u"で"});
-  const QString valueText = record.Operand.isEmpty() ? extra[0] : record.Operand;
-  const int style = MessageBoxStyle(extra[1]);
+  // The style comes out first, so a "と" inside it (はいといいえ) is not taken for the particle;
+  // the と argument is the value only when there is no を argument.
+  const QString styleText = BoundExtras(record, {u"で"})[0];
+  QString valueText = record.Operand;
+  if (valueText.isEmpty()) {
+    StatementRecord copy = record;
+    QStringList withTo{QStringLiteral("と")};
+    BindExtraParticles(copy, withTo);
+    valueText = withTo[0];
+  }
+  const int style = MessageBoxStyle(styleText);
   const QString value = EvaluateValue(valueText);
   CurrentPrompts().MessageBox(value, State().AppTitle, style, false);
 }

@@ -73,7 +73,7 @@ TEST(StringFunctions, ReadingWithoutDictionary) {
   SetReadingDictionary(QStringLiteral("/nonexistent/vesko-dictionary"));
   QString value;
   EXPECT_TRUE(CallFunction(S(u"ふりがな"), S(u"「漢字」"), value));
-  EXPECT_EQ(value, S(u"漢字"));
+  EXPECT_EQ(value, S(u""));  // reported, and the call yields nothing
   EXPECT_EQ(reports, std::vector<int>{27});
 
   SetReadingDictionary(QString());
