@@ -70,6 +70,15 @@ void CmdLogOff(StatementRecord& record, ExecContext& context);       // ログ�
 void CmdForcedLogOff(StatementRecord& record, ExecContext& context); // 強制終了
 void CmdSuspend(StatementRecord& record, ExecContext& context);      // スタンバイ
 
+// Lists and tables (library/list_functions.cpp).
+void CmdSort(StatementRecord& record, ExecContext& context);  // 並び替え
+
+// Text files (library/text_files.cpp).
+void CmdSave(StatementRecord& record, ExecContext& context);        // 保存
+void CmdAppendSave(StatementRecord& record, ExecContext& context);  // 追加保存
+void CmdOpen(StatementRecord& record, ExecContext& context);        // 開け
+void CmdRestore(StatementRecord& record, ExecContext& context);     // 復元
+
 // Windows (objects/window_commands.cpp).
 void CmdShow(StatementRecord& record, ExecContext& context);  // 表示
 

@@ -262,6 +262,9 @@ void BuildFunctionRegistry() {
   BindStringFunctions();
   BindEngineFunctions();
   BindMessagingFunctions();
+  BindNumberFunctions();
+  BindListFunctions();
+  BindFileFunctions();
 }
 
 bool CallFunction(const QString& name, const QString& arguments, QString& value) {

@@ -65,5 +65,8 @@ void BindGeneralFunctions();  // 応答, 改行, タブ, 判別, 質問, 入力,
 void BindStringFunctions();   // string functions
 void BindEngineFunctions();   // エラー番号, タイトル, 実行形式 … (engine state)
 void BindMessagingFunctions();  // プログラム間メッセージ
+void BindNumberFunctions();     // numbers, dates and times
+void BindListFunctions();       // lists and tables
+void BindFileFunctions();       // text files and encodings
 
 }  // namespace vesko
