@@ -130,7 +130,10 @@ TEST(TextFiles, ProtectionRefusesFileCommands) {
   SetPrompts(MakeConsolePrompts());
   ResetProtectionFlags();
   QDir::setCurrent(oldCurrent);
-  qputenv("XDG_CONFIG_HOME", oldConfig);
+  if (oldConfig.isEmpty())
+    qunsetenv("XDG_CONFIG_HOME");
+  else
+    qputenv("XDG_CONFIG_HOME", oldConfig);
 
   EXPECT_EQ(reports, (std::vector<int>{99, 99, 99, 99}));
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.txt"))));
