@@ -194,11 +194,12 @@ void DeleteColumn(FunctionCall& call, const QString& list, int k) {
   call.Result = JoinRows(out, rows.TrailingBreak);
 }
 
-// The position word is read as written; only its number is evaluated.
+// The position word is read as written (⟦2行目⟧, also in corner brackets); only its number is
+// evaluated.
 void FnDelete(FunctionCall& call) {
   const ArgumentList args(call.Arguments, false);
   const QString list = EvaluateWithHook(args.Text(0));
-  const PositionWord word = ReadPositionWord(args.Text(1));
+  const PositionWord word = ReadPositionWord(StripPair(TrimBlanks(args.Text(1)), u'「', u'」'));
   const int16_t n = ToWhole16(EvaluateNumber(word.Number));
   if (word.Kind == PositionWord::Column) {
     DeleteColumn(call, list, n);
