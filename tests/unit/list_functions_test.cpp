@@ -1,0 +1,62 @@
+// What the list scripts cannot reach: "漢字順" when the reading dictionary is missing.
+#include <gtest/gtest.h>
+
+#include "engine/commands.h"
+#include "engine/engine_state.h"
+#include "engine/variables.h"
+#include "engine/vesk.h"
+#include "library/readings.h"
+#include "platform/prompts.h"
+
+using namespace vesko;
+
+namespace {
+QString S(const char16_t* s) { return QString::fromUtf16(s); }
+
+class RecordingPrompts final : public Prompts {
+ public:
+  explicit RecordingPrompts(std::vector<int>& reports) : reports_(reports) {}
+  int MessageBox(const QString&, const QString&, int, bool) override {
+    reports_.push_back(State().ErrorInfo.Number);
+    return MessageAnswer::Ok;
+  }
+  std::optional<QString> InputBox(const QString&, const QString&, const QString&) override { return {}; }
+  std::optional<QString> OpenFileDialog(const QString&, const QString&) override { return {}; }
+
+ private:
+  std::vector<int>& reports_;
+};
+
+QString SortedBy(const QString& order, const QString& value) {
+  SetVariable(S(u"名簿"), value);
+  StatementRecord record;
+  record.Operand = S(u"名簿");
+  record.Target = order;
+  ExecContext context;
+  CmdSort(record, context);
+  bool missing = false;
+  return GetVariableValue(S(u"名簿"), missing, QString());
+}
+}  // namespace
+
+// Without readings "漢字順" reports message 27 and leaves the variable as it was; the other
+// orders do not need them.
+TEST(ListFunctions, ReadingOrderWithoutDictionary) {
+  static Vesk engine;
+  std::vector<int> reports;
+  SetPrompts(std::make_unique<RecordingPrompts>(reports));
+  State().Status = RunStatus::Running;
+
+  SetReadingDictionary(QStringLiteral("/nonexistent/vesko-dictionary"));
+  EXPECT_EQ(SortedBy(S(u"漢字順"), S(u"山田,阿部")), S(u"山田,阿部"));
+  EXPECT_EQ(reports, std::vector<int>{27});
+  reports.clear();
+  EXPECT_EQ(SortedBy(S(u"名前順"), S(u"b,a")), S(u"a,b"));
+  EXPECT_TRUE(reports.empty());
+
+  SetReadingDictionary(QString());
+  EXPECT_EQ(SortedBy(S(u"漢字順"), S(u"山田,阿部")), S(u"阿部,山田"));
+  EXPECT_TRUE(reports.empty());
+
+  SetPrompts(MakeConsolePrompts());
+}
