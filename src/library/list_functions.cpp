@@ -19,6 +19,8 @@ namespace vesko {
 namespace {
 
 const QString kComma = QStringLiteral(",");
+// The longest text a function builds; a longer one fails the call rather than exhaust memory.
+constexpr qint64 kLongestBuiltText = qint64{1} << 27;
 
 // Long scans tell the progress procedure how far they are: after every item and once at the end.
 class Progress {
@@ -246,6 +248,9 @@ void InsertColumn(FunctionCall& call, const QString& list, int32_t n, const QStr
   const TableRows rows = SplitRows(table);
   const std::vector<QStringView> newItems = SplitViews(items, kComma);
   const size_t count = std::max(rows.Rows.size(), newItems.size());
+  // Short rows are padded up to the new column: ⟦100000000列目⟧ would pad every row that far.
+  if (static_cast<qint64>(n) * static_cast<qint64>(count) + table.size() + items.size() > kLongestBuiltText)
+    FailFunction();
   QStringList out;
   out.reserve(static_cast<qsizetype>(count));
   for (size_t i = 0; i < count; ++i) {
