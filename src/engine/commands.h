@@ -79,6 +79,28 @@ void CmdAppendSave(StatementRecord& record, ExecContext& context);  // 追加保
 void CmdOpen(StatementRecord& record, ExecContext& context);        // 開け
 void CmdRestore(StatementRecord& record, ExecContext& context);     // 復元
 
+// File system (library/file_system.cpp).
+void CmdAssociate(StatementRecord& record, ExecContext& context);         // 関連づけ
+void CmdMove(StatementRecord& record, ExecContext& context);              // 移動
+void CmdCopy(StatementRecord& record, ExecContext& context);              // コピー
+void CmdDelete(StatementRecord& record, ExecContext& context);            // 削除
+void CmdChangeAttributes(StatementRecord& record, ExecContext& context);  // ファイル属性変更
+void CmdRename(StatementRecord& record, ExecContext& context);            // 変更
+void CmdBackup(StatementRecord& record, ExecContext& context);            // バックアップ
+void SetWorkingFolder(StatementRecord& record, ExecContext& context);      // 作業フォルダは…
+
+// Settings (library/settings.cpp).
+void CmdSetting(StatementRecord& record, ExecContext& context);       // 設定
+void SetSettingsFile(StatementRecord& record, ExecContext& context);  // 設定ファイルは…
+
+// Pattern matching (library/patterns.cpp).
+void CmdPatternSearch(StatementRecord& record, ExecContext& context);    // パターン検索
+void CmdPatternSubmatch(StatementRecord& record, ExecContext& context);  // パターンサブマッチ
+
+// Archives (library/archives.cpp).
+void CmdCompress(StatementRecord& record, ExecContext& context);  // 圧縮
+void CmdExtract(StatementRecord& record, ExecContext& context);   // 解凍
+
 // Windows (objects/window_commands.cpp).
 void CmdShow(StatementRecord& record, ExecContext& context);  // 表示
 

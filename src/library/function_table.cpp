@@ -265,6 +265,9 @@ void BuildFunctionRegistry() {
   BindNumberFunctions();
   BindListFunctions();
   BindFileFunctions();
+  BindFileSystemFunctions();
+  BindSettingsFunctions();
+  BindPatternFunctions();
 }
 
 bool CallFunction(const QString& name, const QString& arguments, QString& value) {

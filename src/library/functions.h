@@ -68,5 +68,8 @@ void BindMessagingFunctions();  // プログラム間メッセージ
 void BindNumberFunctions();     // numbers, dates and times
 void BindListFunctions();       // lists and tables
 void BindFileFunctions();       // text files and encodings
+void BindFileSystemFunctions(); // files, folders, special folders
+void BindSettingsFunctions();   // settings, settings files, the registry
+void BindPatternFunctions();    // regular expressions
 
 }  // namespace vesko
