@@ -1,12 +1,520 @@
-// Archives.
+// Archives. Reading goes through libarchive for every kind it knows; writing through libarchive
+// for zip and the tar family, and through our own writer for lzh (stored entries, level-2
+// headers, names in the code page as the usual readers expect). Unpacking never writes outside
+// the target folder and stops once a generous size or entry count is passed.
+#include "library/archives.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <locale.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <array>
+#include <cerrno>
+
 #include "engine/commands.h"
+#include "engine/engine_state.h"
 #include "engine/errors.h"
+#include "engine/evaluate.h"
+#include "engine/particles.h"
+#include "library/codec.h"
+#include "library/constant_tables.h"
+#include "library/file_paths.h"
 #include "library/functions.h"
+#include "library/text_routines.h"
 
 namespace vesko {
 
+namespace {
 
-void CmdCompress(StatementRecord&, ExecContext&) { ReportNotAvailable(QStringLiteral("圧縮")); }
-void CmdExtract(StatementRecord&, ExecContext&) { ReportNotAvailable(QStringLiteral("解凍")); }
+constexpr int kSwitchTable = 202;
+constexpr qint64 kBlock = 64 * 1024;
+
+// libarchive converts entry names through the thread's character set; make it UTF-8 for the
+// duration, so names reach us (and the disk) as UTF-8 whatever the process locale is.
+class Utf8Names {
+ public:
+  Utf8Names() : locale_(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr))) {
+    if (locale_) previous_ = uselocale(locale_);
+  }
+  ~Utf8Names() {
+    if (!locale_) return;
+    uselocale(previous_);
+    freelocale(locale_);
+  }
+  Utf8Names(const Utf8Names&) = delete;
+  Utf8Names& operator=(const Utf8Names&) = delete;
+
+ private:
+  locale_t locale_;
+  locale_t previous_ = LC_GLOBAL_LOCALE;
+};
+
+struct ReadHandle {
+  archive* a = archive_read_new();
+  ~ReadHandle() { archive_read_free(a); }
+};
+
+QByteArray DiskName(const QString& path) { return QFile::encodeName(path); }
+
+// The extension of the file name alone, lower-cased ("" when it has none).
+QString NameExtension(const QString& path) {
+  const QString name = FileNameOf(path);
+  const qsizetype dot = name.lastIndexOf(u'.');
+  return dot < 0 ? QString() : name.mid(dot + 1).toLower();
+}
+
+QString KindOfFormat(int format) {
+  switch (format & ARCHIVE_FORMAT_BASE_MASK) {
+    case ARCHIVE_FORMAT_LHA: return QStringLiteral("lzh");
+    case ARCHIVE_FORMAT_ZIP: return QStringLiteral("zip");
+    case ARCHIVE_FORMAT_CAB: return QStringLiteral("cab");
+    case ARCHIVE_FORMAT_TAR: return QStringLiteral("tar");
+    case ARCHIVE_FORMAT_RAR:
+    case ARCHIVE_FORMAT_RAR_V5: return QStringLiteral("rar");
+    default: return QString();
+  }
+}
+
+// What an archive of no known extension is, from its first entry.
+QString ProbeKind(const QString& path) {
+  if (!QFileInfo(path).isFile()) return QString();
+  ReadHandle r;
+  archive_read_support_filter_all(r.a);
+  archive_read_support_format_all(r.a);
+  if (archive_read_open_filename(r.a, DiskName(path).constData(), kBlock) != ARCHIVE_OK) return QString();
+  archive_entry* entry = nullptr;
+  const int status = archive_read_next_header(r.a, &entry);
+  if (status != ARCHIVE_OK && status != ARCHIVE_WARN) return QString();
+  return KindOfFormat(archive_format(r.a));
+}
+
+bool IsAbsoluteText(const QString& path) {
+  return (path.size() >= 2 && path[1] == u':') || path.startsWith(u'/') || path.startsWith(u'\\');
+}
+
+// Components joined by "/", with empty, "." and ".." components dropped: a name that can only
+// land inside the folder it is put under.
+QString CleanName(const QString& name) {
+  QStringList parts;
+  for (const QString& part : QString(name).replace(u'\\', u'/').split(u'/', Qt::SkipEmptyParts))
+    if (part != u"." && part != u"..") parts.append(part);
+  return parts.join(u'/');
+}
+
+// True when the name is relative and none of its components is "..".
+bool IsSafeName(const QString& name) {
+  if (name.isEmpty() || IsAbsoluteText(name)) return false;
+  for (const QString& part : QString(name).replace(u'\\', u'/').split(u'/'))
+    if (part == u"..") return false;
+  return true;
+}
+
+// Where a link at `name` pointing to `target` ends, relative to the folder; false when it leaves.
+bool LinkStaysInside(const QString& name, const QString& target) {
+  if (target.isEmpty() || IsAbsoluteText(target)) return false;
+  QStringList parts = QString(name).split(u'/', Qt::SkipEmptyParts);
+  if (!parts.isEmpty()) parts.removeLast();
+  for (const QString& part : QString(target).replace(u'\\', u'/').split(u'/', Qt::SkipEmptyParts)) {
+    if (part == u".") continue;
+    if (part == u"..") {
+      if (parts.isEmpty()) return false;
+      parts.removeLast();
+    } else {
+      parts.append(part);
+    }
+  }
+  return true;
+}
+
+// ---- collecting what to pack ----
+
+void AddTree(const QString& disk, const QString& name, const QString& skip, QList<PackItem>& items) {
+  if (name.isEmpty()) return;
+  const QFileInfo info(disk);
+  if (info.isDir()) {
+    if (info.isSymLink()) return;  // a linked folder could loop back on itself
+    items.append({disk, name, true});
+    const QDir dir(disk);
+    const QStringList children =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& child : children) AddTree(dir.filePath(child), name + u'/' + child, skip, items);
+  } else if (info.isFile()) {
+    if (!skip.isEmpty() && info.canonicalFilePath() == skip) return;
+    items.append({disk, name, false});
+  }
+}
+
+// One path or pattern, relative to the base folder unless absolute.
+void AddSpec(const QString& base, const QString& spec, const QString& skip, QList<PackItem>& items) {
+  const QString native = NativePath(spec);
+  if (native.isEmpty()) return;
+  const QString full = native.startsWith(u'/') ? native : QDir(base).filePath(native);
+  QString pattern = FileNameOf(native);
+  if (pattern.contains(u'*') || pattern.contains(u'?')) {
+    if (pattern == u"*.*") pattern = QStringLiteral("*");  // "all files", dot or not
+    const QString prefix = FolderOf(native);
+    const QDir dir(FolderOf(full).isEmpty() ? QStringLiteral(".") : FolderOf(full));
+    const QStringList names = dir.entryList({pattern}, QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                           QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& name : names) AddTree(dir.filePath(name), CleanName(prefix + name), skip, items);
+    return;
+  }
+  AddTree(full, CleanName(native), skip, items);
+}
+
+// ---- writers ----
+
+int ErrorOr(int fallback) { return errno != 0 ? errno : fallback; }
+
+int WriteLibarchive(const QString& kind, const QString& path, const QList<PackItem>& items, QSaveFile& out) {
+  Utf8Names utf8;
+  archive* a = archive_write_new();
+  if (kind == u"zip") {
+    archive_write_set_format_zip(a);
+    archive_write_set_options(a, "zip:hdrcharset=UTF-8");
+  } else {
+    archive_write_set_format_pax_restricted(a);
+    const QString ext = NameExtension(path);
+    if (ext == u"tgz" || ext == u"gz") archive_write_add_filter_gzip(a);
+    else if (ext == u"tbz" || ext == u"tb2" || ext == u"bz2") archive_write_add_filter_bzip2(a);
+    else if (ext == u"taz" || ext == u"z") archive_write_add_filter_compress(a);
+    else if (ext == u"xz") archive_write_add_filter_xz(a);
+  }
+  int code = 0;
+  if (archive_write_open_fd(a, out.handle()) != ARCHIVE_OK) code = ErrorOr(EIO);
+  QByteArray buffer(kBlock, Qt::Uninitialized);
+  for (const PackItem& item : items) {
+    if (code != 0) break;
+    const QFileInfo info(item.DiskPath);
+    archive_entry* entry = archive_entry_new();
+    archive_entry_copy_pathname(entry, item.Name.toUtf8().constData());
+    archive_entry_set_mtime(entry, info.lastModified().toSecsSinceEpoch(), 0);
+    const bool executable = info.permissions() & QFileDevice::ExeOwner;
+    if (item.Folder) {
+      archive_entry_set_filetype(entry, AE_IFDIR);
+      archive_entry_set_perm(entry, 0755);
+    } else {
+      archive_entry_set_filetype(entry, AE_IFREG);
+      archive_entry_set_perm(entry, executable ? 0755 : 0644);
+      archive_entry_set_size(entry, info.size());
+    }
+    QFile file(item.DiskPath);
+    if (!item.Folder && !file.open(QIODevice::ReadOnly)) code = EACCES;
+    else if (archive_write_header(a, entry) != ARCHIVE_OK) code = ErrorOr(EIO);
+    while (code == 0 && !item.Folder) {
+      const qint64 n = file.read(buffer.data(), buffer.size());
+      if (n < 0) code = EIO;
+      if (n <= 0) break;
+      if (archive_write_data(a, buffer.constData(), size_t(n)) < 0) code = ErrorOr(EIO);
+    }
+    archive_entry_free(entry);
+  }
+  if (archive_write_close(a) != ARCHIVE_OK && code == 0) code = ErrorOr(EIO);
+  archive_write_free(a);
+  return code;
+}
+
+quint16 Crc16(quint16 crc, const char* data, qint64 size) {
+  static const auto table = [] {
+    std::array<quint16, 256> t{};
+    for (int i = 0; i < 256; ++i) {
+      quint16 c = quint16(i);
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? quint16((c >> 1) ^ 0xA001) : quint16(c >> 1);
+      t[i] = c;
+    }
+    return t;
+  }();
+  for (qint64 i = 0; i < size; ++i) crc = quint16(table[(crc ^ quint8(data[i])) & 0xFF] ^ (crc >> 8));
+  return crc;
+}
+
+void Put16(QByteArray& b, quint32 v) {
+  b.append(char(v & 0xFF));
+  b.append(char((v >> 8) & 0xFF));
+}
+void Put32(QByteArray& b, quint32 v) {
+  Put16(b, v & 0xFFFF);
+  Put16(b, v >> 16);
+}
+
+// A level-2 header: the method, sizes, time and CRC, then the file-name and folder-name
+// extended headers (folder components separated by 0xFF).
+constexpr int kHeaderCrcAt = 26 + 1;  // fixed part, then the first extended header's size and type
+
+QByteArray LzhHeader(const PackItem& item, quint32 size, quint32 time, quint16 crc) {
+  const QString folder = item.Folder ? item.Name : FolderOf(item.Name);
+  QByteArray folderBytes;
+  for (const QString& part : folder.split(u'/', Qt::SkipEmptyParts)) folderBytes += EncodeCp932(part) + '\xFF';
+  QList<QPair<char, QByteArray>> extended;
+  extended.append({char(0x00), QByteArray(2, '\0')});  // the header's own CRC, filled in below
+  if (!item.Folder) extended.append({char(0x01), EncodeCp932(FileNameOf(item.Name))});
+  if (!folderBytes.isEmpty()) extended.append({char(0x02), folderBytes});
+
+  QByteArray h;
+  Put16(h, 0);
+  h += item.Folder ? "-lhd-" : "-lh0-";
+  Put32(h, size);
+  Put32(h, size);
+  Put32(h, time);
+  h += char(0x20);
+  h += char(2);
+  Put16(h, crc);
+  h += 'U';
+  for (const auto& [type, data] : extended) {
+    Put16(h, quint32(data.size() + 3));
+    h += type;
+    h += data;
+  }
+  Put16(h, 0);
+  if ((h.size() & 0xFF) == 0) h += '\0';  // a low byte of 0 would read as the end of the archive
+  h[0] = char(h.size() & 0xFF);
+  h[1] = char((h.size() >> 8) & 0xFF);
+  const quint16 headerCrc = Crc16(0, h.constData(), h.size());
+  h[kHeaderCrcAt] = char(headerCrc & 0xFF);
+  h[kHeaderCrcAt + 1] = char(headerCrc >> 8);
+  return h;
+}
+
+int WriteLzh(const QList<PackItem>& items, QSaveFile& out) {
+  QByteArray buffer(kBlock, Qt::Uninitialized);
+  for (const PackItem& item : items) {
+    const QFileInfo info(item.DiskPath);
+    const quint32 time = quint32(std::max<qint64>(0, info.lastModified().toSecsSinceEpoch()));
+    if (item.Folder) {
+      if (out.write(LzhHeader(item, 0, time, 0)) < 0) return EIO;
+      continue;
+    }
+    if (info.size() > 0xFFFFFFFFLL) return EFBIG;
+    QFile file(item.DiskPath);
+    if (!file.open(QIODevice::ReadOnly)) return EACCES;
+    // The CRC and size come first in the header: write it, the data, then the header again.
+    const qint64 at = out.pos();
+    if (out.write(LzhHeader(item, 0, time, 0)) < 0) return EIO;
+    quint16 crc = 0;
+    qint64 total = 0;
+    for (;;) {
+      const qint64 n = file.read(buffer.data(), buffer.size());
+      if (n < 0) return EIO;
+      if (n == 0) break;
+      total += n;
+      if (total > 0xFFFFFFFFLL) return EFBIG;
+      crc = Crc16(crc, buffer.constData(), n);
+      if (out.write(buffer.constData(), n) != n) return EIO;
+    }
+    const qint64 end = out.pos();
+    if (!out.seek(at) || out.write(LzhHeader(item, quint32(total), time, crc)) < 0 || !out.seek(end)) return EIO;
+  }
+  return out.write("\0", 1) == 1 ? 0 : EIO;
+}
+
+QString SwitchText(const QString& optionText) {
+  if (optionText.isEmpty()) return QString();
+  QString text = optionText;
+  text.replace(u'＆', u'＋');
+  return EvaluateWithTable(kSwitchTable, text);
+}
+
+QString ErrorDetail(int code) { return QStringLiteral("エラー番号：") + QString::number(code); }
+
+}  // namespace
+
+// ---- public routines ----
+
+QString ArchiveKind(const QString& path) {
+  const QString ext = NameExtension(path);
+  if (ext == u"lzh") return QStringLiteral("lzh");
+  if (ext == u"cab") return QStringLiteral("cab");
+  if (ext == u"zip") return QStringLiteral("zip");
+  if (ext == u"tar" || ext == u"taz" || ext == u"tgz" || ext == u"tb2" || ext == u"tbz" || ext == u"z")
+    return QStringLiteral("tar");
+  if (ext == u"gca") return QStringLiteral("gca");
+  if (ext == u"rar") return QStringLiteral("rar");
+  // A compressed tar named the usual way on this platform (".tar.gz") is a tar too.
+  const QString lower = FileNameOf(path).toLower();
+  for (const char* suffix : {".tar.gz", ".tar.bz2", ".tar.xz", ".tar.z"})
+    if (lower.endsWith(QLatin1String(suffix))) return QStringLiteral("tar");
+  return ProbeKind(NativePath(path));
+}
+
+int WriteArchive(const QString& kind, const QString& archive, const QList<PackItem>& items) {
+  if (items.isEmpty()) return ENOENT;
+  const QString path = NativePath(archive);
+  QSaveFile out(path);
+  errno = 0;
+  if (!out.open(QIODevice::WriteOnly)) return ErrorOr(EACCES);
+  const int code = kind == u"lzh" ? WriteLzh(items, out) : WriteLibarchive(kind, path, items, out);
+  if (code != 0) {
+    out.cancelWriting();
+    return code;
+  }
+  return out.commit() ? 0 : EIO;
+}
+
+int ExtractArchive(const QString& archivePath, const QString& folderPath, const ExtractLimits& limits) {
+  const QString folderNative = NativePath(folderPath).isEmpty() ? QStringLiteral(".") : NativePath(folderPath);
+  if (!QDir().mkpath(folderNative)) return EACCES;
+  // Entries are written under the folder's real path, so that the check against writing
+  // through links looks at the archive's own components only.
+  const QString root = QFileInfo(folderNative).canonicalFilePath();
+  if (root.isEmpty()) return ENOENT;
+
+  Utf8Names utf8;
+  ReadHandle r;
+  archive_read_support_filter_all(r.a);
+  archive_read_support_format_all(r.a);
+  archive_read_set_options(r.a, "zip:hdrcharset=CP932,lha:hdrcharset=CP932");
+  errno = 0;
+  if (archive_read_open_filename(r.a, DiskName(NativePath(archivePath)).constData(), kBlock) != ARCHIVE_OK) {
+    const int code = archive_errno(r.a);
+    return code > 0 ? code : ENOENT;
+  }
+  archive* disk = archive_write_disk_new();
+  archive_write_disk_set_options(disk, ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_NODOTDOT |
+                                           ARCHIVE_EXTRACT_SECURE_SYMLINKS);
+
+  int code = 0;
+  int64_t written = 0;
+  int count = 0;
+  archive_entry* entry = nullptr;
+  for (;;) {
+    const int status = archive_read_next_header(r.a, &entry);
+    if (status == ARCHIVE_EOF) break;
+    if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
+      code = archive_errno(r.a) > 0 ? archive_errno(r.a) : EILSEQ;
+      break;
+    }
+    if (++count > limits.MaxEntries) {
+      code = EFBIG;
+      break;
+    }
+    const char* rawName = archive_entry_pathname(entry);
+    const QString name = rawName ? QString::fromUtf8(rawName).replace(u'\\', u'/') : QString();
+    const char* rawLink = archive_entry_hardlink(entry);
+    const char* rawSymlink = archive_entry_symlink(entry);
+    const int type = archive_entry_filetype(entry);
+    bool safe = IsSafeName(name) && !CleanName(name).isEmpty();
+    if (rawLink) safe = safe && IsSafeName(QString::fromUtf8(rawLink).replace(u'\\', u'/'));
+    else if (type == AE_IFLNK) safe = safe && rawSymlink && LinkStaysInside(CleanName(name), QString::fromUtf8(rawSymlink));
+    else if (type != AE_IFREG && type != AE_IFDIR) safe = false;  // devices, pipes, sockets
+    if (!safe) {
+      code = EPERM;
+      continue;
+    }
+    archive_entry_copy_pathname(entry, (root + u'/' + CleanName(name)).toUtf8().constData());
+    if (rawLink)
+      archive_entry_copy_hardlink(entry, (root + u'/' + CleanName(QString::fromUtf8(rawLink))).toUtf8().constData());
+    if (type == AE_IFDIR) archive_entry_set_perm(entry, 0755);
+    else if (type == AE_IFREG) archive_entry_set_perm(entry, 0644 | (archive_entry_perm(entry) & 0111));
+    if (archive_write_header(disk, entry) != ARCHIVE_OK) {
+      code = archive_errno(disk) > 0 ? archive_errno(disk) : EPERM;
+      continue;
+    }
+    const void* block = nullptr;
+    size_t size = 0;
+    la_int64_t offset = 0;
+    int data = ARCHIVE_OK;
+    while ((data = archive_read_data_block(r.a, &block, &size, &offset)) == ARCHIVE_OK) {
+      written += int64_t(size);
+      if (written > limits.MaxBytes) break;
+      if (archive_write_data_block(disk, block, size, offset) < ARCHIVE_OK) {
+        code = archive_errno(disk) > 0 ? archive_errno(disk) : EIO;
+        break;
+      }
+    }
+    archive_write_finish_entry(disk);
+    if (written > limits.MaxBytes) {
+      code = EFBIG;
+      break;
+    }
+    if (data != ARCHIVE_EOF && data != ARCHIVE_OK) {
+      code = archive_errno(r.a) > 0 ? archive_errno(r.a) : EILSEQ;
+      break;
+    }
+  }
+  archive_write_close(disk);
+  archive_write_free(disk);
+  return code;
+}
+
+// ---- commands ----
+
+void CmdCompress(StatementRecord& record, ExecContext&) {
+  const QStringList extra = BoundExtras(record, {u"で", u"から"});  // a copy: evaluating may rebind
+  EngineState& s = State();
+  QString base = extra[1].isEmpty() ? QString() : EvaluateValue(extra[1]);
+  const QString files = EvaluateValue(record.Operand);
+  const QString archive = EvaluateValue(record.Target);
+  SwitchText(extra[0]);  // the switches steer outside archivers; ours need none, but the words must be valid
+
+  const QString kind = ArchiveKind(archive);
+  if (kind == u"rar" || kind == u"gca") {
+    ShowError(205, Icon::Error, NameExtension(archive).toUpper());
+    s.ResponseValue = QStringLiteral("0");
+    return;
+  }
+  if (kind.isEmpty()) {
+    ShowError(206, Icon::Error);
+    s.ResponseValue = QStringLiteral("0");
+    return;
+  }
+  if (kind == u"cab") {
+    ShowError(999, Icon::Warning, QStringLiteral("CAB形式を書き出す機能がありません。"));
+    s.ResponseValue = QStringLiteral("1");
+    return;
+  }
+
+  // Several paths are packed relative to the shortest folder among them.
+  QStringList specs;
+  const QStringList paths = SplitNumberList(files);
+  if (NextSeparator(files, 0, true) > 0 && paths.size() > 1) {
+    base.clear();
+    bool first = true;
+    for (const QString& p : paths) {
+      if (p.isEmpty()) continue;
+      if (first || FolderOf(p).size() < base.size()) base = FolderOf(p);
+      first = false;
+    }
+    for (const QString& p : paths)
+      if (!p.isEmpty()) specs.append(p.startsWith(base) ? p.mid(base.size()) : FileNameOf(p));
+  } else if (IsAbsoluteText(files)) {
+    base = FolderOf(files);
+    specs.append(FileNameOf(files).isEmpty() ? QStringLiteral("*.*") : FileNameOf(files));
+  } else {
+    specs.append(files);
+  }
+
+  const QString baseNative = NativePath(base).isEmpty() ? QStringLiteral(".") : NativePath(base);
+  const QString skip = QFileInfo(NativePath(archive)).canonicalFilePath();
+  QList<PackItem> items;
+  for (const QString& spec : specs) AddSpec(baseNative, spec, skip, items);
+
+  const int code = WriteArchive(kind, archive, items);
+  s.ResponseValue = QString::number(code);
+  if (code != 0) ShowError(207, Icon::Warning, ErrorDetail(code));
+}
+
+void CmdExtract(StatementRecord& record, ExecContext&) {
+  const QStringList extra = BoundExtras(record, {u"で"});
+  if (State().RestrictedMode) return;
+  const QString archive = EvaluateValue(record.Operand);
+  const QString folder = EvaluateValue(record.Target);
+  SwitchText(extra[0]);
+  const QString kind = ArchiveKind(archive);
+  if (kind.isEmpty()) {
+    ShowError(206, Icon::Error);
+    return;
+  }
+  if (kind == u"gca") {
+    ShowError(999, Icon::Warning, QStringLiteral("GCA形式を読む機能がありません。"));
+    return;
+  }
+  const int code = ExtractArchive(archive, folder);
+  if (code != 0) ShowError(208, Icon::Warning, ErrorDetail(code));
+}
 
 }  // namespace vesko
