@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -405,6 +406,15 @@ int ExtractArchive(const QString& archivePath, const QString& folderPath, const 
       code = EPERM;
       continue;
     }
+    // The declared size counts before anything is written: the disk file takes that size even
+    // when the data is one long hole.
+    const int64_t declared = archive_entry_size_is_set(entry) ? std::max<int64_t>(0, archive_entry_size(entry)) : 0;
+    if (declared > limits.MaxBytes - written) {
+      code = EFBIG;
+      break;
+    }
+    const int64_t start = written;
+    written += declared;
     archive_entry_copy_pathname(entry, (root + u'/' + CleanName(name)).toUtf8().constData());
     if (rawLink)
       archive_entry_copy_hardlink(entry, (root + u'/' + CleanName(QString::fromUtf8(rawLink))).toUtf8().constData());
@@ -418,8 +428,10 @@ int ExtractArchive(const QString& archivePath, const QString& folderPath, const 
     size_t size = 0;
     la_int64_t offset = 0;
     int data = ARCHIVE_OK;
+    int64_t end = 0;
     while ((data = archive_read_data_block(r.a, &block, &size, &offset)) == ARCHIVE_OK) {
-      written += int64_t(size);
+      end = std::max<int64_t>(end, int64_t(offset) + int64_t(size));
+      written = start + std::max(declared, end);
       if (written > limits.MaxBytes) break;
       if (archive_write_data_block(disk, block, size, offset) < ARCHIVE_OK) {
         code = archive_errno(disk) > 0 ? archive_errno(disk) : EIO;
