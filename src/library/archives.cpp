@@ -400,7 +400,8 @@ int ExtractArchive(const QString& archivePath, const QString& folderPath, const 
     const int type = archive_entry_filetype(entry);
     bool safe = IsSafeName(name) && !CleanName(name).isEmpty();
     if (rawLink) safe = safe && IsSafeName(QString::fromUtf8(rawLink).replace(u'\\', u'/'));
-    else if (type == AE_IFLNK) safe = safe && rawSymlink && LinkStaysInside(CleanName(name), QString::fromUtf8(rawSymlink));
+    else if (type == AE_IFLNK)
+      safe = safe && rawSymlink && LinkStaysInside(CleanName(name), QString::fromUtf8(rawSymlink));
     else if (type != AE_IFREG && type != AE_IFDIR) safe = false;  // devices, pipes, sockets
     if (!safe) {
       code = EPERM;
