@@ -451,7 +451,7 @@ void CmdDelete(StatementRecord& record, ExecContext&) {
     RemoveEmptyFolder(EvaluateValue(text.mid(5)));
   } else if (text.startsWith(u"レジストリの") || text.startsWith(u"設定ファイルの")) {
     if (g_settingsDeleter)
-      g_settingsDeleter(text);
+      g_settingsDeleter(text, record.Target);
     else
       ReportNotAvailable(QStringLiteral("削除"));
   } else if (text.endsWith(u"関連付け") || text.endsWith(u"関連づけ")) {

@@ -9,8 +9,9 @@ namespace vesko {
 using ClipboardWriter = void (*)(const QString& text);
 void SetClipboardWriter(ClipboardWriter writer);
 
-// Receives the "を" text of 削除 as written, beginning with "レジストリの" or "設定ファイルの".
-using SettingsDeleter = void (*)(const QString& operand);
+// Receives the "を" text of 削除 as written, beginning with "レジストリの" or "設定ファイルの",
+// and its "に" text ("完全" deletes a whole registry tree).
+using SettingsDeleter = void (*)(const QString& operand, const QString& target);
 void SetSettingsDeleter(SettingsDeleter deleter);
 
 }  // namespace vesko

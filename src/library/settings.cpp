@@ -8,6 +8,7 @@
 #include "engine/evaluate.h"
 #include "engine/protection.h"
 #include "library/functions.h"
+#include "library/file_system.h"
 #include "library/ini_file.h"
 #include "library/text_routines.h"
 #include "platform/registry_store.h"
@@ -210,7 +211,35 @@ bool RegistryWriteString(const QString& root, const QString& keyPath, const QStr
   return RegistryStore::User().WriteString(root, keyPath, valueName, text);
 }
 
-void BindSettingsFunctions() { BindFunctions(kBindings); }
+// ⟦レジストリの「HKEY_CURRENT_USER\\Software\\x」を削除⟧ (with ⟦完全に⟧ the whole tree) and
+// ⟦設定ファイルの「節」の「キー」を削除⟧ / ⟦設定ファイルの「節」を削除⟧.
+void DeleteSettingsEntry(const QString& operand, const QString& target) {
+  static const QString registryWord = QStringLiteral("レジストリの"), fileWord = QStringLiteral("設定ファイルの");
+  if (operand.startsWith(registryWord)) {
+    const QString path = EvaluateValue(operand.mid(registryWord.size()));
+    const qsizetype slash = path.indexOf(u'\\');
+    const QString root = slash < 0 ? path : path.left(slash);
+    const QString key = slash < 0 ? QString() : path.mid(slash + 1);
+    if (!RegistryRootKnown(root)) return;
+    const bool whole = target == u"完全";
+    if (whole && !key.contains(u'\\')) {
+      ShowErrorText(QStringLiteral("このキーはシステムに影響を及ぼすため削除できません。\\n%1"), 0, Icon::Error, key);
+      return;
+    }
+    if (!RegistryStore::User().DeleteKey(root, key, whole)) ShowError(30, Icon::Warning, path);
+    return;
+  }
+  const QString rest = operand.mid(fileWord.size());
+  const int of = FindNextOutsideOf(rest, QStringLiteral("の"), 1, QStringLiteral("（「"), QStringLiteral("）」"));
+  const bool done = of > 0 ? IniDeleteKey(EvaluateValue(rest.left(of - 1)), EvaluateValue(rest.mid(of)), SettingsFile())
+                           : IniDeleteSection(EvaluateValue(rest), SettingsFile());
+  if (!done) ShowError(39, Icon::Error);
+}
+
+void BindSettingsFunctions() {
+  BindFunctions(kBindings);
+  SetSettingsDeleter(&DeleteSettingsEntry);
+}
 
 // ⟦100を「ゲーム」の「ハイスコア」に設定⟧; an empty value deletes the key (or, without a key,
 // the section).
