@@ -141,7 +141,7 @@ void ExecuteByKind(StatementRecord& record) {
       ExecuteCommand(record, context);
       break;
     case StatementKind::VariableAssignment:
-      AssignEvaluated(record.Verb, record.Operand);
+      AssignStatement(record);
       break;
     case StatementKind::PropertyAssignment:
       // A name with "の" that is no property is a variable name.

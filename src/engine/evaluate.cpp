@@ -263,6 +263,47 @@ void AssignEvaluated(const QString& name, const QString& valueText) {
   else SetVariable(name, e.Text);
 }
 
+namespace {
+
+// What an assignment statement needs again on every execution: the parsed value text and the
+// folded name of a plain target.
+struct AssignPlan : RecordPlan {
+  Form Value;
+  QString TargetKey;
+  bool PlainTarget = false;
+};
+
+}  // namespace
+
+void AssignStatement(StatementRecord& record) {
+  auto* plan = dynamic_cast<AssignPlan*>(record.Plan.get());
+  if (!plan) {
+    auto made = std::make_shared<AssignPlan>();
+    made->Value = FormOf(record.Operand);
+    made->PlainTarget = PlainVariableKey(record.Verb, made->TargetKey);
+    plan = made.get();
+    record.Plan = std::move(made);
+  }
+  if (!plan->PlainTarget || plan->Value->Kind == Rule::Concat) {
+    AssignEvaluated(record.Verb, record.Operand);
+    return;
+  }
+  const Form value = plan->Value;  // the record's plan may be replaced while the value runs
+  const QString key = plan->TargetKey;
+  const Evaluated e = Evaluate(*value);
+  if (xxCmdData* v = FindVariableFolded(key)) {
+    AssignValue(*v, e.Text);
+    if (e.NumberKnown) {
+      v->Number = e.Number;
+      v->NumberState = 1;
+    }
+  } else if (e.NumberKnown) {
+    SetVariableNumber(record.Verb, e.Text, e.Number);
+  } else {
+    SetVariable(record.Verb, e.Text);
+  }
+}
+
 void ClearEvaluationCaches() {
   FormCache().clear();
   ClearCalcCache();

@@ -8,6 +8,8 @@
 #pragma once
 #include <QString>
 
+#include "engine/statement.h"
+
 namespace vesko {
 
 // A value with its number when the evaluation already knew it (computed or cached results).
@@ -25,6 +27,9 @@ double EvaluateToNumber(const QString& text);
 // ⟦X は 値⟧: SetVariable(name, EvaluateValue(value)), appending in place when the value is the
 // variable itself followed by "＆".
 void AssignEvaluated(const QString& name, const QString& valueText);
+
+// A variable-assignment statement ⟦X＝値⟧: AssignEvaluated with what the record allows to keep.
+void AssignStatement(StatementRecord& record);
 
 // Name kinds that later subsystems answer; each returns true when it knows the name.
 struct EvaluationHooks {
