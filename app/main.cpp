@@ -4,6 +4,7 @@
 
 #include "engine/startup.h"
 #include "platform/prompts.h"
+#include "platform/qt_desktop.h"
 #include "platform/qt_prompts.h"
 
 namespace {
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   if (console) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QuietMessageHandler);
   QApplication app(argc, argv);
+  vesko::InstallQtDesktop();
   vesko::SetPrompts(console ? vesko::MakeConsolePrompts() : vesko::MakeQtPrompts());
 
   QStringList arguments = QCoreApplication::arguments();

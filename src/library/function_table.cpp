@@ -268,6 +268,7 @@ void BuildFunctionRegistry() {
   BindFileSystemFunctions();
   BindSettingsFunctions();
   BindPatternFunctions();
+  BindSystemFunctions();
 }
 
 bool CallFunction(const QString& name, const QString& arguments, QString& value) {

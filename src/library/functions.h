@@ -71,5 +71,6 @@ void BindFileFunctions();       // text files and encodings
 void BindFileSystemFunctions(); // files, folders, special folders
 void BindSettingsFunctions();   // settings, settings files, the registry
 void BindPatternFunctions();    // regular expressions
+void BindSystemFunctions();     // colours, environment, version, desktop
 
 }  // namespace vesko

@@ -1,0 +1,46 @@
+// The desktop as Qt's GUI module sees it. Qt only knows this program's own windows, so the
+// foreground window's title is read only when that window is one of ours.
+#include <QClipboard>
+#include <QCursor>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
+#include "library/file_system.h"
+#include "platform/desktop_info.h"
+#include "platform/qt_desktop.h"
+
+namespace vesko {
+namespace {
+
+class QtDesktop final : public DesktopInfo {
+ public:
+  QSize ScreenSize() const override {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize(0, 0);
+  }
+  QPoint CursorPosition() const override { return QCursor::pos(); }
+  QString ClipboardText() const override {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard ? clipboard->text() : QString();
+  }
+  QStringList FontFamilies() const override { return QFontDatabase::families(); }
+  QString ActiveWindowTitle() const override {
+    const QWindow* window = QGuiApplication::focusWindow();
+    return window ? window->title() : QString();
+  }
+};
+
+void WriteClipboard(const QString& text) {
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+}
+
+}  // namespace
+
+void InstallQtDesktop() {
+  SetDesktop(std::make_unique<QtDesktop>());
+  SetClipboardWriter(&WriteClipboard);
+}
+
+}  // namespace vesko
