@@ -101,6 +101,14 @@ void CmdPatternSubmatch(StatementRecord& record, ExecContext& context);  // パ�
 void CmdCompress(StatementRecord& record, ExecContext& context);  // 圧縮
 void CmdExtract(StatementRecord& record, ExecContext& context);   // 解凍
 
+// Launching programs (system/launch.cpp).
+void CmdLaunch(StatementRecord& record, ExecContext& context);         // 起動
+void CmdLaunchAndWait(StatementRecord& record, ExecContext& context);  // 起動して待
+
+// Network (library/network.cpp).
+void CmdDownload(StatementRecord& record, ExecContext& context);  // ダウンロード
+void CmdUpload(StatementRecord& record, ExecContext& context);    // アップロード
+
 // Windows (objects/window_commands.cpp).
 void CmdShow(StatementRecord& record, ExecContext& context);  // 表示
 

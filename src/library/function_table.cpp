@@ -268,6 +268,7 @@ void BuildFunctionRegistry() {
   BindFileSystemFunctions();
   BindSettingsFunctions();
   BindPatternFunctions();
+  BindNetworkFunctions();
   BindSystemFunctions();
 }
 

@@ -71,6 +71,7 @@ void BindFileFunctions();       // text files and encodings
 void BindFileSystemFunctions(); // files, folders, special folders
 void BindSettingsFunctions();   // settings, settings files, the registry
 void BindPatternFunctions();    // regular expressions
+void BindNetworkFunctions();    // ＨＴＴＰでダウンロード
 void BindSystemFunctions();     // colours, environment, version, desktop
 
 }  // namespace vesko
