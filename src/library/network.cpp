@@ -1,13 +1,280 @@
-// The network.
+// The network: web pages and files over HTTP through libcurl. Only http and https are spoken,
+// certificates are always verified, redirects stay on http/https and are limited, a stalled
+// server times out, and a page fetched into memory has a size limit. Addresses shown in reports
+// lose any user name and password they carry.
+#include <curl/curl.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <mutex>
+
 #include "engine/commands.h"
+#include "engine/engine_state.h"
 #include "engine/errors.h"
+#include "engine/evaluate.h"
+#include "engine/procedures.h"
+#include "library/codec.h"
+#include "library/encodings.h"
+#include "library/file_paths.h"
 #include "library/functions.h"
+#include "library/kana_width.h"
+#include "library/text_routines.h"
 
 namespace vesko {
 
-void BindNetworkFunctions() {}
+namespace {
 
-void CmdDownload(StatementRecord&, ExecContext&) { ReportNotAvailable(QStringLiteral("ダウンロード")); }
-void CmdUpload(StatementRecord&, ExecContext&) { ReportNotAvailable(QStringLiteral("アップロード")); }
+constexpr qint64 kMemoryLimit = qint64(256) << 20;  // a page read into a text
+constexpr qint64 kFileLimit = qint64(4) << 30;      // a file saved to disk
+constexpr long kConnectSeconds = 30;
+constexpr long kStallSeconds = 60;  // below one byte a second for this long ends the transfer
+constexpr long kMaxRedirects = 10;
+
+// The address as reports show it: without "user:password@".
+QString ShownAddress(const QString& address) {
+  const qsizetype scheme = address.indexOf(QStringLiteral("://"));
+  const qsizetype start = scheme < 0 ? 0 : scheme + 3;
+  qsizetype end = address.indexOf(u'/', start);
+  if (end < 0) end = address.size();
+  const qsizetype at = address.lastIndexOf(u'@', end - 1);
+  if (at < start) return address;
+  return address.left(start) + address.mid(at + 1);
+}
+
+bool IsWebAddress(const QString& address) {
+  const QString lower = address.trimmed().toLower();
+  return lower.startsWith(QStringLiteral("http://")) || lower.startsWith(QStringLiteral("https://"));
+}
+
+QString UserAgent() {
+  const QString path = QCoreApplication::applicationFilePath();
+  const QString name = path.isEmpty() ? QString() : QFileInfo(path).completeBaseName();
+  return name.isEmpty() ? QStringLiteral("ormica") : name;
+}
+
+// Where the body goes: into memory, or into an open file.
+struct Sink {
+  QByteArray Bytes;
+  QSaveFile* File = nullptr;
+  qint64 Written = 0;
+  qint64 Limit = kMemoryLimit;
+  bool TooLarge = false;
+  bool WriteFailed = false;
+};
+
+size_t ReceiveBody(char* data, size_t size, size_t count, void* user) {
+  auto* sink = static_cast<Sink*>(user);
+  const qint64 n = static_cast<qint64>(size * count);
+  if (sink->Written + n > sink->Limit) {
+    sink->TooLarge = true;
+    return 0;
+  }
+  if (sink->File) {
+    if (sink->File->write(data, n) != n) {
+      sink->WriteFailed = true;
+      return 0;
+    }
+  } else {
+    sink->Bytes.append(data, n);
+  }
+  sink->Written += n;
+  return static_cast<size_t>(n);
+}
+
+int ReportProgress(void*, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+  if (total > 0) NotifyProgress(static_cast<double>(now), static_cast<double>(total));
+  return State().StopRequested ? 1 : 0;
+}
+
+void InitialiseCurl() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Handle {
+  CURL* Curl = curl_easy_init();
+  curl_slist* Headers = nullptr;
+  ~Handle() {
+    curl_slist_free_all(Headers);
+    if (Curl) curl_easy_cleanup(Curl);
+  }
+};
+
+// Runs one request into the sink. Reports 204 when the address cannot be reached or answers
+// with an error status, 999 when the transfer breaks off; false then.
+bool Transfer(const QString& address, const QByteArray* post, Sink& sink) {
+  const QString shown = ShownAddress(address);
+  if (!IsWebAddress(address)) {
+    ShowError(204, Icon::Error, shown);
+    return false;
+  }
+  InitialiseCurl();
+  Handle h;
+  if (!h.Curl) {
+    ShowError(999, Icon::Error, QStringLiteral("通信を始められません。"));
+    return false;
+  }
+  char problem[CURL_ERROR_SIZE] = {};
+  const QByteArray url = address.trimmed().toUtf8();
+  const QByteArray agent = UserAgent().toUtf8();
+  CURL* c = h.Curl;
+  curl_easy_setopt(c, CURLOPT_URL, url.constData());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_USERAGENT, agent.constData());
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, problem);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, ReceiveBody);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, ReportProgress);
+  curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+  // Always the current copy, never one a cache kept.
+  h.Headers = curl_slist_append(h.Headers, "Cache-Control: no-cache");
+  h.Headers = curl_slist_append(h.Headers, "Pragma: no-cache");
+  if (post) {
+    h.Headers = curl_slist_append(h.Headers, "Content-Type: application/x-www-form-urlencoded");
+    curl_easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, post->constData());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(post->size()));
+  }
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, h.Headers);
+
+  const CURLcode code = curl_easy_perform(c);
+  long status = 0;
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  if (sink.TooLarge) {
+    ShowError(999, Icon::Error, QStringLiteral("受信するデータが大きすぎます。"));
+    return false;
+  }
+  if (sink.WriteFailed) {
+    ShowError(203, Icon::Error, sink.File ? sink.File->errorString() : QString());
+    return false;
+  }
+  switch (code) {
+    case CURLE_OK: break;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+      ShowError(204, Icon::Error, shown);
+      return false;
+    default: {
+      // The library's own text may quote the address; it never shows the password we strip.
+      QString detail = QString::fromUtf8(problem[0] ? problem : curl_easy_strerror(code));
+      if (detail.contains(QString::fromUtf8(url))) detail.replace(QString::fromUtf8(url), shown);
+      ShowError(999, Icon::Error, detail);
+      return false;
+    }
+  }
+  // An error page is not the page asked for.
+  if (status >= 400) {
+    ShowError(204, Icon::Error, shown);
+    return false;
+  }
+  return true;
+}
+
+QByteArray HttpGet(const QString& address) {
+  Sink sink;
+  if (!Transfer(address, nullptr, sink)) return {};
+  return sink.Bytes;
+}
+
+// A form post: the address (without "http://") is host and path; the data items are joined
+// with "&" and sent in the code page.
+QByteArray HttpPost(const QString& address, const QString& data) {
+  QString rest = address.trimmed();
+  rest.remove(QStringLiteral("http://"), Qt::CaseInsensitive);
+  const qsizetype slash = rest.indexOf(u'/');
+  if (slash <= 0) {
+    ShowErrorText(QStringLiteral("アドレスの指定が正しくありません。"), 90, Icon::Error);
+    return {};
+  }
+  const QByteArray body = EncodeCp932(SplitNumberList(data).join(u'&'));
+  Sink sink;
+  if (!Transfer(QStringLiteral("http://") + rest, &body, sink)) return {};
+  return sink.Bytes;
+}
+
+QString DetectAndDecode(const QByteArray& bytes) {
+  const QString lower = DecodeCp932(bytes).toLower();
+  const QString marker = QStringLiteral("<meta http-equiv=\"content-type\" content=");
+  const QString charset = TextBetween(TextBetween(lower, marker, QStringLiteral(">"), 1),
+                                      QStringLiteral("charset="), QStringLiteral("\""), 1);
+  if (charset.contains(QStringLiteral("euc-jp"))) return EucToText(bytes);
+  if (charset.contains(QStringLiteral("iso-2022-jp"))) return JisToText(bytes);
+  return DecodeCp932(bytes);
+}
+
+QString DecodeWith(const QByteArray& bytes, const QString& word) {
+  static const QString binaryKana = ToHalfWidth(QStringLiteral("バイナリ"));
+  const QString folded = ToUpperCase(ToHalfWidth(word));
+  if (folded == u"EUC") return EucToText(bytes);
+  if (folded == u"JIS") return JisToText(bytes);
+  if (folded == u"UTF8") return Utf8ToText(bytes, QString());
+  if (folded == u"BINARY" || folded == binaryKana) return BytesToList(bytes);
+  return DecodeCp932(bytes);
+}
+
+void HttpDownloadFunction(FunctionCall& call) {
+  const ArgumentList args(call.Arguments, true);
+  if (State().RestrictedMode) {
+    call.Result.clear();
+    return;
+  }
+  const QString data = args.Text(2);
+  const QByteArray bytes = data.isEmpty() ? HttpGet(args.Text(0)) : HttpPost(args.Text(0), data);
+  const QString word = args.Text(1);
+  call.Result = word.isEmpty() ? DetectAndDecode(bytes) : DecodeWith(bytes, word);
+}
+
+void ReportNoFtp(const QString& verb) {
+  // Transfers other than HTTP belong to the FTP plug-in, which this system does not carry.
+  ReportNotAvailable(verb);
+}
+
+}  // namespace
+
+void BindNetworkFunctions() {
+  static const FunctionBinding bindings[] = {{u"ＨＴＴＰでダウンロード", HttpDownloadFunction}};
+  BindFunctions(bindings);
+}
+
+void CmdDownload(StatementRecord& record, ExecContext&) {
+  const QString address = EvaluateValue(record.Operand);
+  if (!address.trimmed().startsWith(QStringLiteral("http:"), Qt::CaseInsensitive) &&
+      !address.trimmed().startsWith(QStringLiteral("https:"), Qt::CaseInsensitive)) {
+    ReportNoFtp(QStringLiteral("ダウンロード"));
+    return;
+  }
+  const QString path = NativePath(EvaluateValue(record.Target));
+  // Written beside the target and renamed over it at the end, so a broken transfer leaves the
+  // old file as it was.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    ShowError(203, Icon::Error, file.errorString());
+    return;
+  }
+  Sink sink;
+  sink.File = &file;
+  sink.Limit = kFileLimit;
+  if (!Transfer(address, nullptr, sink) || sink.Written == 0) {
+    file.cancelWriting();
+    return;
+  }
+  if (!file.commit()) ShowError(203, Icon::Error, file.errorString());
+}
+
+void CmdUpload(StatementRecord&, ExecContext&) { ReportNoFtp(QStringLiteral("アップロード")); }
 
 }  // namespace vesko
