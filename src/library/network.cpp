@@ -161,6 +161,7 @@ bool Transfer(const QString& address, const QByteArray* post, Sink& sink) {
   }
   switch (code) {
     case CURLE_OK: break;
+    case CURLE_ABORTED_BY_CALLBACK: return false;  // the script is being stopped
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_URL_MALFORMAT:
     case CURLE_COULDNT_RESOLVE_PROXY:
