@@ -9,8 +9,6 @@
 #include <QStandardPaths>
 #include <QThread>
 
-#include <cerrno>
-#include <csignal>
 #include <optional>
 
 #include "engine/commands.h"
@@ -19,6 +17,7 @@
 #include "engine/particles.h"
 #include "engine/protection.h"
 #include "library/constant_tables.h"
+#include "platform/processes.h"
 #include "system/messaging.h"
 
 namespace vesko {
@@ -115,21 +114,6 @@ std::optional<qint64> LaunchProgram(StatementRecord& record) {
   }
   State().ResponseValue = QString::number(pid);
   return pid;
-}
-
-// A started program runs detached, so it is not our child to wait for: it is alive while its
-// process number exists and has not ended as a zombie that nobody has collected yet.
-bool ProcessAlive(qint64 pid) {
-  if (pid <= 0) return false;
-  if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) return false;
-  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!stat.open(QIODevice::ReadOnly)) return true;
-  const QByteArray text = stat.read(512);
-  // The state letter follows the command name, which ends with the last ')'.
-  const qsizetype close = text.lastIndexOf(')');
-  if (close < 0 || close + 2 >= text.size()) return true;
-  const char state = text.at(close + 2);
-  return state != 'Z' && state != 'X';
 }
 
 }  // namespace
