@@ -13,26 +13,13 @@
 #include "engine/vesk.h"
 #include "library/regex.h"
 #include "platform/prompts.h"
+#include "recording_prompts.h"
 
 using namespace vesko;
 
 namespace {
 QString S(const char16_t* s) { return QString::fromUtf16(s); }
 
-// Keeps the message numbers of the reports instead of printing them.
-class RecordingPrompts final : public Prompts {
- public:
-  explicit RecordingPrompts(std::vector<int>& reports) : reports_(reports) {}
-  int MessageBox(const QString&, const QString&, int, bool) override {
-    reports_.push_back(State().ErrorInfo.Number);
-    return MessageAnswer::Ok;
-  }
-  std::optional<QString> InputBox(const QString&, const QString&, const QString&) override { return {}; }
-  std::optional<QString> OpenFileDialog(const QString&, const QString&) override { return {}; }
-
- private:
-  std::vector<int>& reports_;
-};
 
 struct Var {
   const char16_t* name;

@@ -14,6 +14,7 @@
 #include "library/special_folders.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "recording_prompts.h"
 
 using namespace vesko;
 
@@ -52,19 +53,6 @@ class ScopedEnv {
   std::vector<std::tuple<const char*, bool, QByteArray>> saved_;
 };
 
-class RecordingPrompts final : public Prompts {
- public:
-  explicit RecordingPrompts(std::vector<int>& reports) : reports_(reports) {}
-  int MessageBox(const QString&, const QString&, int, bool) override {
-    reports_.push_back(State().ErrorInfo.Number);
-    return MessageAnswer::Ok;
-  }
-  std::optional<QString> InputBox(const QString&, const QString&, const QString&) override { return {}; }
-  std::optional<QString> OpenFileDialog(const QString&, const QString&) override { return {}; }
-
- private:
-  std::vector<int>& reports_;
-};
 
 }  // namespace
 

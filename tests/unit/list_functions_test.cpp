@@ -7,25 +7,13 @@
 #include "engine/vesk.h"
 #include "library/readings.h"
 #include "platform/prompts.h"
+#include "recording_prompts.h"
 
 using namespace vesko;
 
 namespace {
 QString S(const char16_t* s) { return QString::fromUtf16(s); }
 
-class RecordingPrompts final : public Prompts {
- public:
-  explicit RecordingPrompts(std::vector<int>& reports) : reports_(reports) {}
-  int MessageBox(const QString&, const QString&, int, bool) override {
-    reports_.push_back(State().ErrorInfo.Number);
-    return MessageAnswer::Ok;
-  }
-  std::optional<QString> InputBox(const QString&, const QString&, const QString&) override { return {}; }
-  std::optional<QString> OpenFileDialog(const QString&, const QString&) override { return {}; }
-
- private:
-  std::vector<int>& reports_;
-};
 
 QString SortedBy(const QString& order, const QString& value) {
   SetVariable(S(u"名簿"), value);

@@ -9,6 +9,7 @@
 #include "library/kana_width.h"
 #include "library/readings.h"
 #include "platform/prompts.h"
+#include "recording_prompts.h"
 
 using namespace vesko;
 
@@ -21,19 +22,6 @@ bool InCodePage(const QString& text) {
   return true;
 }
 
-class RecordingPrompts final : public Prompts {
- public:
-  explicit RecordingPrompts(std::vector<int>& reports) : reports_(reports) {}
-  int MessageBox(const QString&, const QString&, int, bool) override {
-    reports_.push_back(State().ErrorInfo.Number);
-    return MessageAnswer::Ok;
-  }
-  std::optional<QString> InputBox(const QString&, const QString&, const QString&) override { return {}; }
-  std::optional<QString> OpenFileDialog(const QString&, const QString&) override { return {}; }
-
- private:
-  std::vector<int>& reports_;
-};
 }  // namespace
 
 // Every conversion of every code-page character stays inside the code page, so a converted text

@@ -16,25 +16,13 @@
 #include "library/file_bytes.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "recording_prompts.h"
 
 using namespace vesko;
 
 namespace {
 QString S(const char16_t* s) { return QString::fromUtf16(s); }
 
-class RecordingPrompts final : public Prompts {
- public:
-  explicit RecordingPrompts(std::vector<int>& reports) : reports_(reports) {}
-  int MessageBox(const QString&, const QString&, int, bool) override {
-    reports_.push_back(State().ErrorInfo.Number);
-    return MessageAnswer::Ok;
-  }
-  std::optional<QString> InputBox(const QString&, const QString&, const QString&) override { return {}; }
-  std::optional<QString> OpenFileDialog(const QString&, const QString&) override { return {}; }
-
- private:
-  std::vector<int>& reports_;
-};
 
 // Every character whose code-page code has an EUC and a JIS form, except the controls that
 // the decoders treat specially (NUL ends, LF becomes CR LF, ESC switches mode).
