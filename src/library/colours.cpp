@@ -58,14 +58,6 @@ constexpr std::array<Colour, 31> kSystemRgb = {
     RgbColour(240, 240, 240),  // 30 menu bar
 };
 
-int HexDigit(QChar c) {
-  const char16_t u = c.unicode();
-  if (u >= u'0' && u <= u'9') return u - u'0';
-  if (u >= u'a' && u <= u'f') return u - u'a' + 10;
-  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
-  return -1;
-}
-
 // One colour part of an "&h" text: the one or two hexadecimal digits there; false when none.
 bool HexPart(const QString& part, int& value) {
   if (part.isEmpty()) return false;

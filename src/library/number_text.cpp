@@ -131,6 +131,14 @@ double LeadingNumber(const QString& text) {
   return std::strtod(ascii.c_str(), nullptr);
 }
 
+int HexDigit(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= u'0' && u <= u'9') return u - u'0';
+  if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+  return -1;
+}
+
 QString FormatNumber(double value) {
   if (value == 0) return QStringLiteral("0");
   // Whole numbers of up to 15 digits are the common case (counters, indexes): written directly.

@@ -15,6 +15,9 @@ double NumericValue(const QString& text);
 // The leading number of a text: blanks skipped, sign, digits, fraction, exponent; 0 when none.
 double LeadingNumber(const QString& text);
 
+// The value of a hexadecimal digit (either letter case), or -1.
+int HexDigit(QChar c);
+
 // A computed number as text: like "%.15G", with "-0" written "0".
 QString FormatNumber(double value);
 

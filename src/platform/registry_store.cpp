@@ -18,6 +18,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "library/number_text.h"
+
 namespace vesko {
 
 namespace {
@@ -181,14 +183,6 @@ QString Quote(const QString& text) {
   }
   out += u'"';
   return out;
-}
-
-int HexDigit(QChar c) {
-  const char16_t u = c.unicode();
-  if (u >= u'0' && u <= u'9') return u - u'0';
-  if (u >= u'a' && u <= u'f') return u - u'a' + 10;
-  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
-  return -1;
 }
 
 // Reads a quoted text starting at line[pos] == '"'; on success `pos` is just past the closing quote.
