@@ -2,10 +2,11 @@
 #include <QApplication>
 #include <QByteArray>
 
+#include "app/modules.h"
 #include "engine/startup.h"
 #include "platform/prompts.h"
-#include "platform/qt_desktop.h"
-#include "platform/qt_prompts.h"
+#include "objects/qt_desktop.h"
+#include "objects/qt_prompts.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   if (console) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QuietMessageHandler);
   QApplication app(argc, argv);
+  vesko::BindAllModules();
   vesko::InstallQtDesktop();
   vesko::SetPrompts(console ? vesko::MakeConsolePrompts() : vesko::MakeQtPrompts());
 

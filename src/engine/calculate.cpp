@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/evaluate.h"
-#include "library/number_text.h"
+#include "base/number_text.h"
 
 namespace vesko {
 namespace {

@@ -1,8 +1,11 @@
 // The command and change-target registries, filled once per process in this exact row order:
 // the order decides which command a conjugated verb reaches through the substring rule, so
-// kanji rows come first and kana rows last. A row without a handler yet reports that its command
-// is not available in this version.
-#include "engine/commands.h"
+// kanji rows come first and kana rows last. The rows are names only: each module binds its own
+// handlers by name (BindCommands), and a name nobody binds reports that its command is not
+// available in this version.
+#include <QHash>
+
+#include "engine/errors.h"
 #include "engine/registry.h"
 
 namespace vesko {
@@ -12,7 +15,6 @@ struct CommandRow {
   const char16_t* names;  // separated by ","
   int argc;
   const char16_t* particles;
-  CommandHandler handler;
 };
 
 // Kana reading: registered after all kanji rows, with the handler of the named kanji row.
@@ -23,131 +25,131 @@ struct KanaRow {
 };
 
 const CommandRow kCommands[] = {
-    {u"宣言", 1, u"", CmdDeclare},
-    {u"画像コピー", 2, u"で", nullptr},
-    {u"抜ける,ぬける", 0, u"", CmdLeave},
-    {u"表示", 0, u"", CmdShow},
-    {u"繰り返", 0, u"", CmdLoop},
-    {u"作れ,作", 1, u"", nullptr},
-    {u"起動して待", 1, u"", CmdLaunchAndWait},
-    {u"起動", 1, u"", CmdLaunch},
-    {u"待て", 0, u"", CmdWait},
-    {u"休憩", 0, u"", CmdYield},
-    {u"変え", 2, u"", nullptr},
-    {u"使う,使", 1, u"として", nullptr},
-    {u"終了", 0, u"", CmdEnd},
-    {u"待機", 0, u"", CmdWaitForEvents},
-    {u"飛べ,飛", 1, u"", CmdJump},
-    {u"辞書保存", 2, u"", CmdDictSave},
-    {u"辞書初期化", 2, u"", CmdDictInit},
-    {u"開始", 2, u"", CmdStart},
-    {u"送信", 1, u"", CmdSend},
-    {u"追加保存", 2, u"", CmdAppendSave},
-    {u"保存", 2, u"", CmdSave},
-    {u"選択", 1, u"", nullptr},
-    {u"開け,開", 1, u"", CmdOpen},
-    {u"追加", 1, u"", nullptr},
-    {u"閉じる,閉じ", 0, u"", nullptr},
-    {u"入力", 1, u"", nullptr},
-    {u"印刷", 0, u"", nullptr},
-    {u"アクティブ", 1, u"", nullptr},
-    {u"消せ,消す,消し", 1, u"", nullptr},
-    {u"計算", 1, u"", CmdCalculate},
-    {u"足せ", 1, u"", CmdAdd},
-    {u"引け", 1, u"", CmdSubtract},
-    {u"命令", 2, u"", CmdOrder},
-    {u"閉じない", 0, u"", nullptr},
-    {u"設定", 2, u"", CmdSetting},
-    {u"日本語処理", 1, u"", CmdRunText},
-    {u"実行", 1, u"", CmdRunScript},
-    {u"参照", 1, u"", CmdReference},
-    {u"呼び出せ", 0, u"", CmdCallLibrary},
-    {u"並び替え", 2, u"", CmdSort},
-    {u"報告", 1, u"", CmdReport},
-    {u"パターン検索,パターンマッチ", 1, u"", CmdPatternSearch},
-    {u"パターンサブマッチ", 1, u"", CmdPatternSubmatch},
-    {u"検索", 1, u"", nullptr},
-    {u"進", 1, u"", nullptr},
-    {u"置き換え,置換", 1, u"", CmdReplace},
-    {u"交換", 2, u"", CmdSwap},
-    {u"入れ", 0, u"", CmdPut},
-    {u"分岐", 0, u"", CmdSwitch},
-    {u"利用", 0, u"", CmdUse},
-    {u"復元", 0, u"", CmdRestore},
-    {u"右へ", 0, u"", nullptr},
-    {u"左へ", 0, u"", nullptr},
-    {u"前へ", 0, u"", nullptr},
-    {u"後ろへ", 0, u"", nullptr},
-    {u"枝", 0, u"", nullptr},
-    {u"円", 0, u"で,から,して", nullptr},
-    {u"線", 0, u"で,から", nullptr},
-    {u"四角形", 0, u"で,から,して", nullptr},
-    {u"書け,書", 1, u"", nullptr},
-    {u"大きくスタンプ", 0, u"", nullptr},
-    {u"スタンプ", 0, u"", nullptr},
-    {u"点", 0, u"", nullptr},
-    {u"塗れ,塗", 0, u"", nullptr},
-    {u"出て", 0, u"", nullptr},
-    {u"隠れ", 0, u"", nullptr},
-    {u"上げ", 1, u"", nullptr},
-    {u"下げ,下ろ", 1, u"", nullptr},
-    {u"焦点,フォーカス", 1, u"", nullptr},
-    {u"最前面", 1, u"", nullptr},
-    {u"最背面", 1, u"", nullptr},
-    {u"再描画", 0, u"", nullptr},
-    {u"ついて", 1, u"", nullptr},
-    {u"ついておわり,ついて終わり", 1, u"", CmdAboutEnd},
-    {u"ポップアップメニュー", 1, u"", nullptr},
-    {u"移動開始", 1, u"", nullptr},
-    {u"挿入", 2, u"", nullptr},
-    {u"手前,しない", 0, u"", nullptr},
-    {u"戻", 0, u"", nullptr},
-    {u"再起動", 1, u"", CmdRestart},
-    {u"ログオフ", 1, u"", CmdLogOff},
-    {u"強制終了", 1, u"", CmdForcedLogOff},
-    {u"スタンバイ", 1, u"", CmdSuspend},
-    {u"関連づけ,関連付け", 2, u"", CmdAssociate},
-    {u"移動", 2, u"", CmdMove},
-    {u"コピー", 1, u"", CmdCopy},
-    {u"削除", 1, u"", CmdDelete},
-    {u"ファイル属性変更", 2, u"", CmdChangeAttributes},
-    {u"変更", 2, u"", CmdRename},
-    {u"圧縮", 2, u"", CmdCompress},
-    {u"解凍", 2, u"", CmdExtract},
-    {u"ダウンロード", 2, u"", CmdDownload},
-    {u"アップロード", 2, u"", CmdUpload},
-    {u"バックアップ", 2, u"", CmdBackup},
-    {u"リピート再生", 1, u"", nullptr},
-    {u"再生", 1, u"", nullptr},
-    {u"一時停止", 0, u"", CmdPause},
-    {u"停止", 0, u"", nullptr},
-    {u"演奏", 1, u"", nullptr},
-    {u"透過処理", 1, u"", nullptr},
-    {u"クリア", 0, u"", nullptr},
-    {u"フェードイン", 1, u"", nullptr},
-    {u"フェードアウト", 1, u"", nullptr},
-    {u"右回転", 1, u"", nullptr},
-    {u"左右回転", 1, u"", nullptr},
-    {u"上下回転", 1, u"", nullptr},
-    {u"色反転", 1, u"", nullptr},
-    {u"ネガポジ", 1, u"", nullptr},
-    {u"ストライプイン", 1, u"", nullptr},
-    {u"ストライプアウト", 1, u"", nullptr},
-    {u"スライドイン", 1, u"", nullptr},
-    {u"スライドアウト", 1, u"", nullptr},
-    {u"ランダムライン", 1, u"", nullptr},
-    {u"ランダムドット", 1, u"", nullptr},
-    {u"白黒", 1, u"", nullptr},
-    {u"モザイク", 1, u"", nullptr},
-    {u"コントラスト", 1, u"", nullptr},
-    {u"セピア", 1, u"", nullptr},
-    {u"ぼかし,ぼかす,ぼかせ", 1, u"", nullptr},
-    {u"エンボス", 1, u"", nullptr},
-    {u"ソラリゼーション", 1, u"", nullptr},
-    {u"鮮明化", 1, u"", nullptr},
-    {u"合成", 1, u"", nullptr},
-    {u"回転", 1, u"", nullptr},
-    {u"グラデーション", 1, u"", nullptr},
+    {u"宣言", 1, u""},
+    {u"画像コピー", 2, u"で"},
+    {u"抜ける,ぬける", 0, u""},
+    {u"表示", 0, u""},
+    {u"繰り返", 0, u""},
+    {u"作れ,作", 1, u""},
+    {u"起動して待", 1, u""},
+    {u"起動", 1, u""},
+    {u"待て", 0, u""},
+    {u"休憩", 0, u""},
+    {u"変え", 2, u""},
+    {u"使う,使", 1, u"として"},
+    {u"終了", 0, u""},
+    {u"待機", 0, u""},
+    {u"飛べ,飛", 1, u""},
+    {u"辞書保存", 2, u""},
+    {u"辞書初期化", 2, u""},
+    {u"開始", 2, u""},
+    {u"送信", 1, u""},
+    {u"追加保存", 2, u""},
+    {u"保存", 2, u""},
+    {u"選択", 1, u""},
+    {u"開け,開", 1, u""},
+    {u"追加", 1, u""},
+    {u"閉じる,閉じ", 0, u""},
+    {u"入力", 1, u""},
+    {u"印刷", 0, u""},
+    {u"アクティブ", 1, u""},
+    {u"消せ,消す,消し", 1, u""},
+    {u"計算", 1, u""},
+    {u"足せ", 1, u""},
+    {u"引け", 1, u""},
+    {u"命令", 2, u""},
+    {u"閉じない", 0, u""},
+    {u"設定", 2, u""},
+    {u"日本語処理", 1, u""},
+    {u"実行", 1, u""},
+    {u"参照", 1, u""},
+    {u"呼び出せ", 0, u""},
+    {u"並び替え", 2, u""},
+    {u"報告", 1, u""},
+    {u"パターン検索,パターンマッチ", 1, u""},
+    {u"パターンサブマッチ", 1, u""},
+    {u"検索", 1, u""},
+    {u"進", 1, u""},
+    {u"置き換え,置換", 1, u""},
+    {u"交換", 2, u""},
+    {u"入れ", 0, u""},
+    {u"分岐", 0, u""},
+    {u"利用", 0, u""},
+    {u"復元", 0, u""},
+    {u"右へ", 0, u""},
+    {u"左へ", 0, u""},
+    {u"前へ", 0, u""},
+    {u"後ろへ", 0, u""},
+    {u"枝", 0, u""},
+    {u"円", 0, u"で,から,して"},
+    {u"線", 0, u"で,から"},
+    {u"四角形", 0, u"で,から,して"},
+    {u"書け,書", 1, u""},
+    {u"大きくスタンプ", 0, u""},
+    {u"スタンプ", 0, u""},
+    {u"点", 0, u""},
+    {u"塗れ,塗", 0, u""},
+    {u"出て", 0, u""},
+    {u"隠れ", 0, u""},
+    {u"上げ", 1, u""},
+    {u"下げ,下ろ", 1, u""},
+    {u"焦点,フォーカス", 1, u""},
+    {u"最前面", 1, u""},
+    {u"最背面", 1, u""},
+    {u"再描画", 0, u""},
+    {u"ついて", 1, u""},
+    {u"ついておわり,ついて終わり", 1, u""},
+    {u"ポップアップメニュー", 1, u""},
+    {u"移動開始", 1, u""},
+    {u"挿入", 2, u""},
+    {u"手前,しない", 0, u""},
+    {u"戻", 0, u""},
+    {u"再起動", 1, u""},
+    {u"ログオフ", 1, u""},
+    {u"強制終了", 1, u""},
+    {u"スタンバイ", 1, u""},
+    {u"関連づけ,関連付け", 2, u""},
+    {u"移動", 2, u""},
+    {u"コピー", 1, u""},
+    {u"削除", 1, u""},
+    {u"ファイル属性変更", 2, u""},
+    {u"変更", 2, u""},
+    {u"圧縮", 2, u""},
+    {u"解凍", 2, u""},
+    {u"ダウンロード", 2, u""},
+    {u"アップロード", 2, u""},
+    {u"バックアップ", 2, u""},
+    {u"リピート再生", 1, u""},
+    {u"再生", 1, u""},
+    {u"一時停止", 0, u""},
+    {u"停止", 0, u""},
+    {u"演奏", 1, u""},
+    {u"透過処理", 1, u""},
+    {u"クリア", 0, u""},
+    {u"フェードイン", 1, u""},
+    {u"フェードアウト", 1, u""},
+    {u"右回転", 1, u""},
+    {u"左右回転", 1, u""},
+    {u"上下回転", 1, u""},
+    {u"色反転", 1, u""},
+    {u"ネガポジ", 1, u""},
+    {u"ストライプイン", 1, u""},
+    {u"ストライプアウト", 1, u""},
+    {u"スライドイン", 1, u""},
+    {u"スライドアウト", 1, u""},
+    {u"ランダムライン", 1, u""},
+    {u"ランダムドット", 1, u""},
+    {u"白黒", 1, u""},
+    {u"モザイク", 1, u""},
+    {u"コントラスト", 1, u""},
+    {u"セピア", 1, u""},
+    {u"ぼかし,ぼかす,ぼかせ", 1, u""},
+    {u"エンボス", 1, u""},
+    {u"ソラリゼーション", 1, u""},
+    {u"鮮明化", 1, u""},
+    {u"合成", 1, u""},
+    {u"回転", 1, u""},
+    {u"グラデーション", 1, u""},
 };
 
 const KanaRow kKanaCommands[] = {
@@ -235,47 +237,117 @@ const KanaRow kKanaCommands[] = {
 
 struct ChangeTargetRow {
   const char16_t* names;
-  CommandHandler handler;
 };
 
 const ChangeTargetRow kChangeTargets[] = {
-    {u"色,いろ", nullptr},
-    {u"形,かたち", nullptr},
-    {u"背景,はいけい", nullptr},
-    {u"タイトル", nullptr},
-    {u"位置,いち", nullptr},
-    {u"場所,ばしょ", nullptr},
-    {u"向き,むき", nullptr},
-    {u"太さ,ふとさ", nullptr},
-    {u"エラー", SetErrorMode},
-    {u"処理状況", SetProgressProcedure},
-    {u"マウスカーソル", nullptr},
-    {u"作業フォルダ", SetWorkingFolder},
-    {u"音色,ねいろ,おんしょく", nullptr},
-    {u"テンポ", nullptr},
-    {u"JPEGプログレッシブ", nullptr},
-    {u"JPEG圧縮率", nullptr},
-    {u"起動時設定", SetStartupSetting},
-    {u"設定ファイル", SetSettingsFile},
-    {u"ここだけの変数", SetLocalNames},
+    {u"色,いろ"},
+    {u"形,かたち"},
+    {u"背景,はいけい"},
+    {u"タイトル"},
+    {u"位置,いち"},
+    {u"場所,ばしょ"},
+    {u"向き,むき"},
+    {u"太さ,ふとさ"},
+    {u"エラー"},
+    {u"処理状況"},
+    {u"マウスカーソル"},
+    {u"作業フォルダ"},
+    {u"音色,ねいろ,おんしょく"},
+    {u"テンポ"},
+    {u"JPEGプログレッシブ"},
+    {u"JPEG圧縮率"},
+    {u"起動時設定"},
+    {u"設定ファイル"},
+    {u"ここだけの変数"},
 };
 
+// The entries of one row share a handler: its names, and the kana readings of a command row.
+struct Rows {
+  std::vector<std::vector<xxCmdData*>> Members;
+  QHash<const xxCmdData*, size_t> RowOf;
+  size_t Add(xxCmdData* entry, size_t row) {
+    if (row == Members.size()) Members.emplace_back();
+    Members[row].push_back(entry);
+    RowOf.insert(entry, row);
+    return row;
+  }
+};
+
+Rows& CommandRows() {
+  static Rows rows;
+  return rows;
+}
+
+Rows& ChangeTargetRows() {
+  static Rows rows;
+  return rows;
+}
+
+QStringList& UnknownNames() {
+  static QStringList names;
+  return names;
+}
+
+// Adds the names of one row and records them as one row.
+void AddRow(KeyedCollection& registry, Rows& rows, const QString& names, int argc, const QString& particles) {
+  const size_t row = rows.Members.size();
+  AddEntry(registry, CmdNotAvailable, names, argc, particles);
+  for (const QString& name : names.split(u','))
+    if (xxCmdData* entry = registry.Find(name); entry && !rows.RowOf.contains(entry)) rows.Add(entry, row);
+}
+
+void Bind(KeyedCollection& registry, Rows& rows, std::span<const CommandBinding> bindings) {
+  for (const CommandBinding& b : bindings) {
+    const xxCmdData* entry = registry.Find(QString::fromUtf16(b.Name));
+    if (!entry || !rows.RowOf.contains(entry)) {
+      UnknownNames() << QString::fromUtf16(b.Name);
+      continue;
+    }
+    for (xxCmdData* member : rows.Members[rows.RowOf.value(entry)]) member->Handler = b.Handler;
+  }
+}
+
+QStringList Unbound(const KeyedCollection& registry) {
+  QStringList names;
+  for (const auto& entry : registry.Items())
+    if (entry->Handler == &CmdNotAvailable) names << entry->Name;
+  return names;
+}
+
 }  // namespace
+
+void CmdNotAvailable(StatementRecord& record, ExecContext&) {
+  ReportNotAvailable(record.BoundName.isEmpty() ? record.Verb : record.BoundName);
+}
 
 void BuildCommandRegistries() {
   KeyedCollection& commands = CommandRegistry();
   if (!commands.Empty()) return;
+  Rows& rows = CommandRows();
   for (const CommandRow& row : kCommands)
-    AddEntry(commands, row.handler ? row.handler : CmdNotAvailable, QString::fromUtf16(row.names), row.argc,
-             QString::fromUtf16(row.particles));
+    AddRow(commands, rows, QString::fromUtf16(row.names), row.argc, QString::fromUtf16(row.particles));
   for (const KanaRow& row : kKanaCommands) {
     const xxCmdData* kanji = commands.Find(QString::fromUtf16(row.kanji));
-    AddEntry(commands, kanji ? kanji->Handler : CmdNotAvailable, QString::fromUtf16(row.name), 0,
-             QString::fromUtf16(row.particles));
+    AddEntry(commands, CmdNotAvailable, QString::fromUtf16(row.name), 0, QString::fromUtf16(row.particles));
+    xxCmdData* kana = commands.Find(QString::fromUtf16(row.name));
+    if (kanji && kana && !rows.RowOf.contains(kana)) rows.Add(kana, rows.RowOf.value(kanji));
   }
   for (const ChangeTargetRow& row : kChangeTargets)
-    AddEntry(ChangeTargetRegistry(), row.handler ? row.handler : CmdNotAvailable, QString::fromUtf16(row.names),
-             0, QString());
+    AddRow(ChangeTargetRegistry(), ChangeTargetRows(), QString::fromUtf16(row.names), 0, QString());
 }
+
+void BindCommands(std::span<const CommandBinding> bindings) {
+  BuildCommandRegistries();
+  Bind(CommandRegistry(), CommandRows(), bindings);
+}
+
+void BindChangeTargets(std::span<const CommandBinding> bindings) {
+  BuildCommandRegistries();
+  Bind(ChangeTargetRegistry(), ChangeTargetRows(), bindings);
+}
+
+QStringList UnboundCommands() { return Unbound(CommandRegistry()); }
+QStringList UnboundChangeTargets() { return Unbound(ChangeTargetRegistry()); }
+QStringList UnknownCommandBindings() { return UnknownNames(); }
 
 }  // namespace vesko

@@ -1,23 +1,22 @@
 // Conditions: cutting a condition text into its two sides, the comparisons, the type tests
 // written in double quotes, patterns, and the bracketed condition lists.
+#include "engine/object_host.h"
 #include "engine/conditions.h"
 
-#include "library/kana_width.h"
+#include "base/kana_width.h"
 
 #include <QFileInfo>
 #include <exception>
 
 #include "engine/errors.h"
 #include "engine/evaluate.h"
-#include "library/file_paths.h"
-#include "library/number_text.h"
-#include "library/regex.h"
-#include "library/text_routines.h"
+#include "base/file_paths.h"
+#include "base/number_text.h"
+#include "base/regex.h"
+#include "base/text_routines.h"
 
 namespace vesko {
 namespace {
-
-ObjectProbe g_objectProbe = nullptr;
 
 constexpr int kMessageBadCondition = 3;
 constexpr int kMessageBadPattern = 38;
@@ -75,7 +74,7 @@ bool RunTypeTest(TypeTest test, const QString& value) {
     case TypeTest::Text:
       return !IsNumeric(value);
     case TypeTest::Object:
-      return g_objectProbe && g_objectProbe(value);
+      return Host().IsObject(value);
   }
   return false;
 }
@@ -305,7 +304,6 @@ bool Compare(const ParsedCondition& c) {
 
 }  // namespace
 
-void SetObjectProbe(ObjectProbe probe) { g_objectProbe = probe; }
 
 bool EvaluateCondition(int mode, const QString& text) {
   try {

@@ -32,9 +32,4 @@ bool EvaluateCondition(int mode, const QString& text);
 // one must hold. A text without a bracketed part is one condition.
 bool EvaluateConditionList(const QString& text, int mode, bool any);
 
-// The object layer answers whether a name is an existing object (looked up without a report);
-// until it is installed, no name is an object.
-using ObjectProbe = bool (*)(const QString& name);
-void SetObjectProbe(ObjectProbe probe);
-
 }  // namespace vesko

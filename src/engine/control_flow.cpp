@@ -1,7 +1,7 @@
 // もし (one-line and block forms, 他でもし / 他なら / でないなら), the switch (…について分岐,
 // …の場合, 他の場合, 分岐終わり) and jumps to labels (飛べ). All of them move CurrentLine and set
 // JumpPending; the loop that runs the statements continues after the chosen line.
-#include "engine/commands.h"
+#include "engine/registry.h"
 #include "engine/conditions.h"
 #include "engine/control_flow.h"
 #include "engine/dispatch.h"
@@ -9,8 +9,8 @@
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/program_text.h"
-#include "library/number_text.h"
-#include "library/text_routines.h"
+#include "base/number_text.h"
+#include "base/text_routines.h"
 
 namespace vesko {
 namespace {
@@ -237,7 +237,7 @@ void CmdSwitch(StatementRecord& record, ExecContext&) {
     items.replace(u'、', u',');
     items.replace(u'，', u',');
     if (items.contains(u',')) {
-      for (const QString& item : SplitToList(items, true))
+      for (const QString& item : EvaluateListItems(items))
         if (SameValue(value, item)) return true;
       return false;
     }
@@ -337,6 +337,18 @@ void CmdJump(StatementRecord& record, ExecContext&) {
 // are no objects yet, so always) it says that ついて was not used.
 void CmdAboutEnd(StatementRecord&, ExecContext&) {
   ShowErrorText(QStringLiteral("「～について」が使われていません。"), 91, Icon::Information);
+}
+
+namespace {
+const CommandBinding kCommands[] = {
+    {u"飛べ", CmdJump},
+    {u"分岐", CmdSwitch},
+    {u"ついておわり", CmdAboutEnd},
+};
+}  // namespace
+
+void BindControlFlow() {
+  BindCommands(kCommands);
 }
 
 }  // namespace vesko

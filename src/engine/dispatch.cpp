@@ -1,7 +1,7 @@
 // Statement dispatch.
+#include "engine/object_host.h"
 #include "engine/dispatch.h"
 
-#include "engine/commands.h"
 #include "engine/control_flow.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
@@ -12,7 +12,7 @@
 #include "engine/registry.h"
 #include "engine/variables.h"
 #include "engine/vesk.h"
-#include "library/text_routines.h"
+#include "base/text_routines.h"
 
 namespace vesko {
 namespace {
@@ -145,7 +145,7 @@ void ExecuteByKind(StatementRecord& record) {
       break;
     case StatementKind::PropertyAssignment:
       // A name with "の" that is no property is a variable name.
-      if (!EvalHooks().SetPropertyIfAny || !EvalHooks().SetPropertyIfAny(record.Verb, record.Operand))
+      if (!Host().SetPropertyIfAny(record.Verb, record.Operand))
         AssignEvaluated(record.Verb, record.Operand);
       break;
     case StatementKind::ChangeTargetAssignment:
@@ -179,10 +179,6 @@ void RunCommandText(const QString& text) {
   if (State().CurrentStatement == &record) State().CurrentStatement = nullptr;
 }
 
-void CmdNotAvailable(StatementRecord& record, ExecContext&) {
-  ReportNotAvailable(record.BoundName.isEmpty() ? record.Verb : record.BoundName);
-}
-
 void CmdOrder(StatementRecord& record, ExecContext&) {
   const QString target = record.Target;
   if (target == u"Vesk" || target == u"Ｖｅｓｋ") {
@@ -209,6 +205,21 @@ void CmdUse(StatementRecord& record, ExecContext&) {
 void SetStartupSetting(StatementRecord& record, ExecContext&) {
   EngineState& s = State();
   if (s.HostMode == HostModeKind::Editor) s.CommandLine = EvaluateValue(record.Operand);
+}
+
+namespace {
+const CommandBinding kCommands[] = {
+    {u"命令", CmdOrder},
+    {u"利用", CmdUse},
+};
+const CommandBinding kChangeTargets[] = {
+    {u"起動時設定", SetStartupSetting},
+};
+}  // namespace
+
+void BindDispatchCommands() {
+  BindCommands(kCommands);
+  BindChangeTargets(kChangeTargets);
 }
 
 }  // namespace vesko

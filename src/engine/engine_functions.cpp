@@ -1,7 +1,7 @@
 // Functions that read the engine's own state: the error record, the title, how the engine was
 // started, its command line.
 #include "engine/engine_state.h"
-#include "library/functions.h"
+#include "engine/functions.h"
 #include "platform/instances.h"
 
 namespace vesko {

@@ -1,11 +1,11 @@
 // Error reports.
 #include "engine/errors.h"
 
-#include "engine/commands.h"
+#include "engine/registry.h"
 #include "engine/engine_state.h"
 #include "engine/vesk.h"
-#include "library/constant_tables.h"
-#include "library/text_routines.h"
+#include "base/constant_tables.h"
+#include "base/text_routines.h"
 #include "platform/prompts.h"
 
 namespace vesko {
@@ -104,6 +104,16 @@ void SetErrorMode(StatementRecord& record, ExecContext&) {
 
 void ReportNotAvailable(const QString& name) {
   ShowErrorText(QStringLiteral("「%1」は、このバージョンではまだ使えません。"), 0, Icon::Information, name);
+}
+
+namespace {
+const CommandBinding kChangeTargets[] = {
+    {u"エラー", SetErrorMode},
+};
+}  // namespace
+
+void BindErrors() {
+  BindChangeTargets(kChangeTargets);
 }
 
 }  // namespace vesko

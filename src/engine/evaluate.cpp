@@ -1,6 +1,7 @@
 // Value evaluation. The rules are tried in a fixed order: number, empty, "＆" concatenation,
 // embedded ［］ values, 「」 literal, arithmetic, call or element form, plain name; a name that
 // is no variable goes to the functions, the properties and the user functions in turn.
+#include "engine/object_host.h"
 #include "engine/evaluate.h"
 
 #include <cmath>
@@ -10,8 +11,8 @@
 #include "engine/calculate.h"
 #include "engine/errors.h"
 #include "engine/variables.h"
-#include "library/number_text.h"
-#include "library/text_routines.h"
+#include "base/number_text.h"
+#include "base/text_routines.h"
 
 namespace vesko {
 namespace {
@@ -149,7 +150,7 @@ Evaluated EvaluateNamed(const QString& text, const QString& name, const QString&
   const EvaluationHooks& hooks = EvalHooks();
   QString value;
   if (hooks.CallFunction && hooks.CallFunction(name, arguments, value)) return TextOnly(value);
-  if (hooks.GetProperty && hooks.GetProperty(name, arguments, value)) return TextOnly(value);
+  if (Host().GetProperty(name, arguments, value)) return TextOnly(value);
   if (hooks.CallUserFunction && hooks.CallUserFunction(name, arguments, value)) return TextOnly(value);
   if (!text.isEmpty() && !arguments.isEmpty()) ShowError(6, Icon::Information, text);
   return TextOnly(text);

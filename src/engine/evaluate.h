@@ -7,7 +7,9 @@
 // again.
 #pragma once
 #include <QString>
+#include <QStringList>
 
+#include "base/colours.h"
 #include "engine/statement.h"
 
 namespace vesko {
@@ -23,6 +25,21 @@ QString EvaluateValue(const QString& text);
 Evaluated EvaluateFull(const QString& text);
 // The number a value contributes to arithmetic: its value when numeric, else 0.
 double EvaluateToNumber(const QString& text);
+// The value read as a number (ToNumber of the value).
+double EvaluateNumber(const QString& text);
+
+// The value of the expression evaluated while a named-constant table is active; the table that
+// was active before (or none) is active again afterwards.
+QString EvaluateWithTable(int table, const QString& expression);
+// The value with no table active: a colour text means the same wherever it is read.
+QString EvaluateWithoutTable(const QString& text);
+// A colour written as a script writes one: evaluated with no table active, then read.
+Colour ParseColour(const QString& text);
+
+// The items of a list text, each evaluated, then escaped as list items (a single item as is).
+QStringList EvaluateListItems(const QString& text);
+// The pieces between top-level separators, each evaluated.
+QStringList EvaluatePieces(const QString& text, const QString& separator);
 
 // ⟦X は 値⟧: SetVariable(name, EvaluateValue(value)), appending in place when the value is the
 // variable itself followed by "＆".
@@ -31,16 +48,14 @@ void AssignEvaluated(const QString& name, const QString& valueText);
 // A variable-assignment statement ⟦X＝値⟧: AssignEvaluated with what the record allows to keep.
 void AssignStatement(StatementRecord& record);
 
-// Name kinds that later subsystems answer; each returns true when it knows the name.
+// Name kinds answered outside the evaluator; each returns true when it knows the name. Object
+// properties are answered by the object host (object_host.h).
 struct EvaluationHooks {
   // Built-in functions and the answer constants ("はい" …).
   bool (*CallFunction)(const QString& name, const QString& arguments, QString& value) = nullptr;
   // The named-constant table active while a handler evaluates.
   bool (*TableConstant)(const QString& name, QString& value) = nullptr;
-  bool (*GetProperty)(const QString& name, const QString& arguments, QString& value) = nullptr;
   bool (*CallUserFunction)(const QString& name, const QString& arguments, QString& value) = nullptr;
-  // ⟦ボタン1の色は赤⟧: sets the property when the name is one (probed without any report).
-  bool (*SetPropertyIfAny)(const QString& name, const QString& valueText) = nullptr;
 };
 EvaluationHooks& EvalHooks();
 

@@ -1,35 +1,30 @@
 // Ending, waiting and yielding: 終了, 待機, 待て, 休憩, 報告 and 一時停止 (プログラム).
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 
-#include "engine/commands.h"
+#include "engine/registry.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
+#include "engine/event_sources.h"
+#include "engine/object_host.h"
 #include "engine/vesk.h"
-#include "library/text_routines.h"
+#include "base/text_routines.h"
 #include "platform/console_io.h"
 #include "platform/prompts.h"
-#include "system/messaging.h"
-#include "system/power.h"
 
 namespace vesko {
 namespace {
 
-void LetEventsRun() {
-  if (QCoreApplication::instance()) QCoreApplication::processEvents();
-}
-
 // Waits `ms` milliseconds in short sleeps, letting events and messages through, until the
 // time is up or the run is stopped.
-void WaitFor(qint64 ms, int step, bool pollMessages) {
+void WaitFor(qint64 ms, int step, bool pollEvents) {
   QElapsedTimer timer;
   timer.start();
   EngineState& s = State();
   while (timer.elapsed() < ms && !s.StopRequested) {
-    LetEventsRun();
-    if (pollMessages && MessagingOn()) PollMessages();
+    PumpEvents(true);
+    if (pollEvents) PollEventSources();
     QThread::msleep(static_cast<unsigned long>(step));
   }
 }
@@ -49,7 +44,7 @@ bool ReadConsoleAction() {
     if (ok && ms > 0) WaitFor(ms, 20, true);
     return true;
   }
-  ReportNotAvailable(action.section(u' ', 0, 0));
+  if (!Host().RunConsoleAction(action)) ReportNotAvailable(action.section(u' ', 0, 0));
   return true;
 }
 
@@ -60,27 +55,19 @@ bool ArgumentIs(const StatementRecord& record, const QString& word) {
 
 }  // namespace
 
-void CmdEnd(StatementRecord& record, ExecContext&) {
-  if (record.Operand.isEmpty()) {
-    State().StopRequested = true;
-  } else if (ArgumentIs(record, QStringLiteral("ウィンドウズ"))) {
-    RequestPower(PowerAction::PowerOff);
-  }
-}
-
 // Waits for events until the run is stopped. Nothing can arrive once no window is open and no
-// channel is listened to, so the wait ends then (windows are not built yet: only messages keep
-// it going). It sleeps between passes so that a waiting program uses no processor.
+// other event source (a message channel) is active, so the wait ends then. It sleeps between
+// passes so that a waiting program uses no processor.
 void CmdWaitForEvents(StatementRecord&, ExecContext&) {
   EngineState& s = State();
   const bool console = ConsoleModeRequested();
   bool input = console;
   while (!s.StopRequested) {
-    LetEventsRun();
+    PumpEvents(true);
     if (s.StopRequested) break;
-    if (MessagingOn()) PollMessages();
+    PollEventSources();
     if (input) input = ReadConsoleAction();
-    if (!MessagingOn() && !s.StopRequested) break;
+    if (!Host().HasEventSources() && !AnyEventSourceActive() && !s.StopRequested) break;
     QThread::msleep(20);
   }
 }
@@ -96,8 +83,8 @@ void CmdWait(StatementRecord& record, ExecContext&) {
 }
 
 void CmdYield(StatementRecord&, ExecContext&) {
-  LetEventsRun();
-  if (MessagingOn()) PollMessages();
+  PumpEvents(true);
+  PollEventSources();
 }
 
 void CmdReport(StatementRecord& record, ExecContext&) {
@@ -116,6 +103,20 @@ void CmdPause(StatementRecord& record, ExecContext&) {
     s.Engine->RaiseHostCommand(QStringLiteral("報告"), QString());
     s.Engine->DoPause();
   }
+}
+
+namespace {
+const CommandBinding kCommands[] = {
+    {u"待て", CmdWait},
+    {u"休憩", CmdYield},
+    {u"待機", CmdWaitForEvents},
+    {u"報告", CmdReport},
+    {u"一時停止", CmdPause},
+};
+}  // namespace
+
+void BindExecutionControl() {
+  BindCommands(kCommands);
 }
 
 }  // namespace vesko

@@ -1,10 +1,9 @@
 // Loops (繰り返す with a count, a bound, a counter or forever; a one-line body in 「」 or a body
 // of lines up to 繰り返し終わり) and leaving a block, loop or procedure (抜ける).
-#include <QCoreApplication>
-#include <chrono>
 #include <cmath>
 
-#include "engine/commands.h"
+#include "engine/object_host.h"
+#include "engine/registry.h"
 #include "engine/dispatch.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
@@ -12,8 +11,8 @@
 #include "engine/particles.h"
 #include "engine/program_text.h"
 #include "engine/variables.h"
-#include "library/number_text.h"
-#include "library/text_routines.h"
+#include "base/number_text.h"
+#include "base/text_routines.h"
 
 namespace vesko {
 namespace {
@@ -28,19 +27,6 @@ LoopRole RoleOf(const StatementRecord& record) {
                   : record.Text.contains(kEndWord) ? LoopRole::End
                                                    : LoopRole::Start;
   return record.Loop;
-}
-
-// Forever and bounded loops let windows and stop requests through between passes. Asking the
-// event loop costs far more than a pass of a small body, so it is asked at most every 10 ms.
-void LetEventsThrough() {
-  using Clock = std::chrono::steady_clock;
-  static Clock::time_point last;
-  static unsigned passes = 0;
-  if (++passes % 64 != 0) return;  // even reading the clock shows in a tight loop
-  const Clock::time_point now = Clock::now();
-  if (now - last < std::chrono::milliseconds(10)) return;
-  last = now;
-  if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 
 std::vector<StatementRecord>& CurrentStatements() {
@@ -111,7 +97,7 @@ void RunOneLineBody(const LoopPlan& plan, const QString& body) {
   if (plan.Forever || plan.Bounded) {
     for (;;) {
       pass();
-      LetEventsThrough();
+      PumpEvents();
       if (LeaveRequested() || StepCounter(plan)) break;
     }
   } else {
@@ -192,7 +178,7 @@ void RunBlockBody(const LoopPlan& plan) {
       end = RunPass(first, open);
       if (LeaveRequested() || open) break;
       if (plan.Forever || plan.Bounded) {
-        LetEventsThrough();
+        PumpEvents();
         if (StepCounter(plan)) break;
       } else {
         StepCounter(plan);
@@ -277,6 +263,17 @@ void CmdLeave(StatementRecord& record, ExecContext&) {
   if (what == u"もし") s.ExitIf = true;
   else if (what == u"繰り返し") s.ExitLoop = true;
   else s.ExitProcedure = true;
+}
+
+namespace {
+const CommandBinding kCommands[] = {
+    {u"抜ける", CmdLeave},
+    {u"繰り返", CmdLoop},
+};
+}  // namespace
+
+void BindLoopCommands() {
+  BindCommands(kCommands);
 }
 
 }  // namespace vesko

@@ -5,7 +5,7 @@
 
 #include "engine/engine_state.h"
 #include "engine/registry.h"
-#include "library/text_routines.h"
+#include "base/text_routines.h"
 
 namespace vesko {
 namespace {

@@ -7,14 +7,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/commands.h"
+#include "engine/registry.h"
 #include "engine/dispatch.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/particles.h"
 #include "engine/variables.h"
-#include "library/text_routines.h"
+#include "base/text_routines.h"
 #include "platform/stack_limit.h"
 
 namespace vesko {
@@ -300,6 +300,16 @@ void InstallProcedureHooks() {
     g_stackBase = &here;
     g_stackBudget = MainThreadStackSize() / 4 * 3;
   }
+}
+
+namespace {
+const CommandBinding kChangeTargets[] = {
+    {u"処理状況", SetProgressProcedure},
+};
+}  // namespace
+
+void BindProcedures() {
+  BindChangeTargets(kChangeTargets);
 }
 
 }  // namespace vesko

@@ -1,13 +1,13 @@
 // The commands that load further script files into the running engine: 参照 makes a file's
 // procedures callable, 実行 runs a file inside the current run and returns.
-#include "engine/commands.h"
+#include "engine/registry.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/procedures.h"
 #include "engine/program_text.h"
 #include "engine/vesk.h"
-#include "library/text_routines.h"
+#include "base/text_routines.h"
 
 namespace vesko {
 namespace {
@@ -76,6 +76,18 @@ void CmdRunText(StatementRecord& record, ExecContext& context) {
   s.CurrentStatement = &record;
   s.CurrentProgram = number;
   s.CurrentLine = line;
+}
+
+namespace {
+const CommandBinding kCommands[] = {
+    {u"日本語処理", CmdRunText},
+    {u"実行", CmdRunScript},
+    {u"参照", CmdReference},
+};
+}  // namespace
+
+void BindProgramCommands() {
+  BindCommands(kCommands);
 }
 
 }  // namespace vesko

@@ -8,9 +8,9 @@
 #include "engine/errors.h"
 #include "engine/particles.h"
 #include "engine/registry.h"
-#include "library/codec.h"
-#include "library/file_paths.h"
-#include "library/text_routines.h"
+#include "base/codec.h"
+#include "base/file_paths.h"
+#include "base/text_routines.h"
 
 namespace vesko {
 namespace {

@@ -6,14 +6,13 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <span>
 #include <vector>
 
+#include "base/fold_key.h"
 #include "engine/statement.h"
 
 namespace vesko {
-
-// The comparison form of a key: half-width ASCII, lower case, full-width katakana.
-QString FoldKey(const QString& key);
 
 // A built-in function handler (functions.h): reads the call's arguments, stores its value.
 struct FunctionCall;
@@ -68,7 +67,25 @@ KeyedCollection& ChangeTargetRegistry();
 KeyedCollection& ProcedureRegistry();
 KeyedCollection& UseNames();
 
-// Fills the command and change-target registries (once per process).
+// Fills the command and change-target registries (once per process), every entry answering
+// that it is not available until its module binds a handler.
 void BuildCommandRegistries();
+
+// One row of a module's binding array: a registered name and its handler. Binding one name of a
+// row binds the whole row (its other names and, for commands, its kana readings).
+struct CommandBinding {
+  const char16_t* Name;
+  CommandHandler Handler;
+};
+void BindCommands(std::span<const CommandBinding> bindings);
+void BindChangeTargets(std::span<const CommandBinding> bindings);
+
+// The handler of every registered name that no module has bound.
+void CmdNotAvailable(StatementRecord& record, ExecContext& context);
+
+// For the registration check: names still unbound, and names bound that no table has.
+QStringList UnboundCommands();
+QStringList UnboundChangeTargets();
+QStringList UnknownCommandBindings();
 
 }  // namespace vesko

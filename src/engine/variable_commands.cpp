@@ -1,6 +1,5 @@
 // The assignment commands (入れ, 足せ, 引け, 交換), the local declaration (ここだけの変数) and 計算.
 #include "engine/calculate.h"
-#include "engine/commands.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
@@ -8,9 +7,9 @@
 #include "engine/procedures.h"
 #include "engine/registry.h"
 #include "engine/variables.h"
-#include "library/arguments.h"
-#include "library/number_text.h"
-#include "library/text_routines.h"
+#include "engine/arguments.h"
+#include "base/number_text.h"
+#include "base/text_routines.h"
 
 namespace vesko {
 namespace {
@@ -99,11 +98,29 @@ void CmdCalculate(StatementRecord& record, ExecContext&) {
 
 void SetLocalNames(StatementRecord& record, ExecContext&) {
   KeyedCollection& locals = EnsureLocalVariables();
-  for (const QString& name : SplitToList(record.Operand, false)) {
+  for (const QString& name : SplitToList(record.Operand)) {
     auto entry = std::make_unique<xxCmdData>();
     entry->Name = name;
     if (!locals.Add(name, std::move(entry))) break;
   }
+}
+
+namespace {
+const CommandBinding kCommands[] = {
+    {u"計算", CmdCalculate},
+    {u"足せ", CmdAdd},
+    {u"引け", CmdSubtract},
+    {u"交換", CmdSwap},
+    {u"入れ", CmdPut},
+};
+const CommandBinding kChangeTargets[] = {
+    {u"ここだけの変数", SetLocalNames},
+};
+}  // namespace
+
+void BindVariableCommands() {
+  BindCommands(kCommands);
+  BindChangeTargets(kChangeTargets);
 }
 
 }  // namespace vesko

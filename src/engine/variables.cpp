@@ -4,6 +4,7 @@
 // text, the positions of its separators and row starts (ListIndex). The index is built on the first
 // indexed read and kept up to date by appends and in-place field writes; any other change drops
 // it. Reading field N is then a lookup, and filling a list field by field is linear.
+#include "engine/evaluate.h"
 #include "engine/variables.h"
 
 #include <QHash>
@@ -14,10 +15,10 @@
 #include <vector>
 
 #include "engine/errors.h"
-#include "library/arguments.h"
-#include "library/dictionary.h"
-#include "library/number_text.h"
-#include "library/text_routines.h"
+#include "engine/arguments.h"
+#include "base/dictionary.h"
+#include "base/number_text.h"
+#include "base/text_routines.h"
 
 namespace vesko {
 
@@ -128,7 +129,7 @@ ElementIndex SplitIndex(const QString& index) {
 
 // The dictionary key of a non-numeric index: the whole index text evaluated.
 QString DictionaryKey(const QString& index, const ElementIndex& e) {
-  return e.PieceCount == 1 ? e.First : EvaluateWithHook(index);
+  return e.PieceCount == 1 ? e.First : EvaluateValue(index);
 }
 
 QString FieldValue(QString field) {

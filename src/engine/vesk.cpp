@@ -4,12 +4,14 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include "library/random.h"
+#include "base/random.h"
 
 #include "engine/dispatch.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
+#include "engine/event_sources.h"
+#include "engine/object_host.h"
 #include "engine/particles.h"
 #include "engine/procedures.h"
 #include "engine/protection.h"
@@ -17,12 +19,11 @@
 #include "engine/registry.h"
 #include "engine/restriction.h"
 #include "engine/variables.h"
-#include "library/constant_tables.h"
-#include "library/file_paths.h"
-#include "library/functions.h"
-#include "library/number_text.h"
-#include "library/text_routines.h"
-#include "system/messaging.h"
+#include "base/constant_tables.h"
+#include "base/file_paths.h"
+#include "engine/functions.h"
+#include "base/number_text.h"
+#include "base/text_routines.h"
 
 namespace vesko {
 
@@ -36,7 +37,6 @@ Vesk::Vesk() {
   InstallProcedureHooks();
   s.Mark = QChar(3);
   s.StopLines.assign(1, false);
-  SetValueEvaluator(&EvaluateValue);
 }
 
 int32_t Vesk::CallerNumber() {
@@ -66,8 +66,8 @@ void ResetEngine() {
 }
 
 void EndRunCleanup() {
-  // Objects, menus and media are cleaned up here as they arrive.
-  if (MessagingOn()) EndMessaging();
+  Host().EndRun();
+  EndEventSources();
 }
 
 void Vesk::Run(const QString& program, int32_t flag, const QString& fileName, bool preserve) {
@@ -97,7 +97,7 @@ void Vesk::Run(const QString& program, int32_t flag, const QString& fileName, bo
   ComputeDepths(main);
   IndexProcedures(main, 0);
 
-  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+  PumpEvents(true);
   RunStatements(main.Statements);
 
   if (preserve) {
@@ -153,9 +153,9 @@ QVariant Vesk::GetSetInfo(const QString& kind, const QString& content) {
     const qsizetype no = current.Operand.indexOf(u'の');
     result = (no < 0 ? current.Operand : current.Operand.mid(no + 1)) + u'\t' + current.Verb;
   } else if (kind == u"分割") {
-    result = SplitOutside(content, QStringLiteral("の"), false).join(u'\t');
+    result = SplitOutside(content, QStringLiteral("の")).join(u'\t');
   } else if (kind == u"カンマ") {
-    result = UnescapeListItem(SplitToList(content, false).join(QChar(1)));
+    result = UnescapeListItem(SplitToList(content).join(QChar(1)));
   } else if (kind == u"配列") {
     result = SplitNumberList(content).join(QChar(1));
   } else if (kind == u"コマンドライン") {

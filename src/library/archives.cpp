@@ -17,16 +17,16 @@
 #include <array>
 #include <cerrno>
 
-#include "engine/commands.h"
+#include "engine/registry.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/particles.h"
-#include "library/codec.h"
-#include "library/constant_tables.h"
-#include "library/file_paths.h"
-#include "library/functions.h"
-#include "library/text_routines.h"
+#include "base/codec.h"
+#include "base/constant_tables.h"
+#include "base/file_paths.h"
+#include "engine/functions.h"
+#include "base/text_routines.h"
 
 namespace vesko {
 
@@ -528,6 +528,17 @@ void CmdExtract(StatementRecord& record, ExecContext&) {
   }
   const int code = ExtractArchive(archive, folder);
   if (code != 0) ShowError(208, Icon::Warning, ErrorDetail(code));
+}
+
+namespace {
+const CommandBinding kCommands[] = {
+    {u"圧縮", CmdCompress},
+    {u"解凍", CmdExtract},
+};
+}  // namespace
+
+void BindArchives() {
+  BindCommands(kCommands);
 }
 
 }  // namespace vesko

@@ -1,14 +1,15 @@
 // Date and time values and the functions on them: the clock, the parts of a date, date
 // arithmetic and the date and time text forms.
+#include "engine/evaluate.h"
 #include "library/date_time.h"
 
 #include <QRegularExpression>
 #include <cmath>
 #include <ctime>
 
-#include "library/functions.h"
-#include "library/number_text.h"
-#include "library/text_routines.h"
+#include "engine/functions.h"
+#include "base/number_text.h"
+#include "base/text_routines.h"
 
 namespace vesko {
 namespace {
@@ -208,7 +209,7 @@ bool NoArgument(const FunctionCall& call) { return TrimBlanks(call.Arguments).is
 // The date of a one-argument function: now for an empty argument text, else the evaluated text.
 QDateTime DateArgument(const FunctionCall& call) {
   if (NoArgument(call)) return LocalNow();
-  const std::optional<QDateTime> date = ParseDateText(EvaluateWithHook(call.Arguments));
+  const std::optional<QDateTime> date = ParseDateText(EvaluateValue(call.Arguments));
   if (!date) FailFunction();
   return *date;
 }
@@ -281,9 +282,9 @@ void FnDateDiff(FunctionCall& call) {
   call.Result = QString::number(*n);
 }
 
-void FnDateForm(FunctionCall& call) { call.Result = DateText(DateOf(EvaluateWithHook(call.Arguments))); }
+void FnDateForm(FunctionCall& call) { call.Result = DateText(DateOf(EvaluateValue(call.Arguments))); }
 
-void FnTimeForm(FunctionCall& call) { call.Result = TimeText(DateOf(EvaluateWithHook(call.Arguments)).time()); }
+void FnTimeForm(FunctionCall& call) { call.Result = TimeText(DateOf(EvaluateValue(call.Arguments)).time()); }
 
 // Seconds since the system started; the boot clock does not wrap and counts suspended time.
 void FnUptime(FunctionCall& call) {

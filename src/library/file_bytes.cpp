@@ -10,7 +10,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "library/file_paths.h"
+#include "base/file_paths.h"
 
 namespace vesko {
 namespace {

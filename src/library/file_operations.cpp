@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QUrl>
 
-#include "library/text_routines.h"
+#include "base/text_routines.h"
 
 namespace vesko {
 

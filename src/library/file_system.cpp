@@ -8,21 +8,22 @@
 #include <QFileInfo>
 #include <cerrno>
 
-#include "engine/commands.h"
+#include "platform/desktop_info.h"
+#include "engine/registry.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/particles.h"
 #include "engine/procedures.h"
 #include "engine/protection.h"
-#include "library/constant_tables.h"
+#include "base/constant_tables.h"
 #include "library/date_time.h"
 #include "library/file_bytes.h"
 #include "library/file_operations.h"
-#include "library/file_paths.h"
-#include "library/functions.h"
+#include "base/file_paths.h"
+#include "engine/functions.h"
 #include "library/special_folders.h"
-#include "library/text_routines.h"
+#include "base/text_routines.h"
 
 namespace vesko {
 
@@ -35,7 +36,6 @@ constexpr int kAttributeTable = 204;
 
 const QString kSoon = QStringLiteral("すぐ");
 
-ClipboardWriter g_clipboardWriter = nullptr;
 SettingsDeleter g_settingsDeleter = nullptr;
 
 QString WithSlash(const QString& path) { return path.endsWith(u'/') ? path : path + u'/'; }
@@ -416,10 +416,8 @@ void Backup(const QString& sourceText, const QString& targetText) {
 
 }  // namespace
 
-void SetClipboardWriter(ClipboardWriter writer) { g_clipboardWriter = writer; }
 void SetSettingsDeleter(SettingsDeleter deleter) { g_settingsDeleter = deleter; }
 
-void BindFileSystemFunctions() { BindFunctions(kBindings); }
 
 // File types are not registered with the desktop from scripts.
 void CmdAssociate(StatementRecord&, ExecContext&) {
@@ -432,10 +430,7 @@ void CmdMove(StatementRecord& record, ExecContext&) {
 
 void CmdCopy(StatementRecord& record, ExecContext&) {
   if (record.Target.isEmpty()) {
-    if (g_clipboardWriter)
-      g_clipboardWriter(EvaluateValue(record.Operand));
-    else
-      ReportNotAvailable(QStringLiteral("コピー"));
+    if (!Desktop().SetClipboardText(EvaluateValue(record.Operand))) ReportNotAvailable(QStringLiteral("コピー"));
     return;
   }
   FileOperation(FileOp::Copy, record, record.Operand, record.Target);
@@ -489,6 +484,27 @@ void SetWorkingFolder(StatementRecord& record, ExecContext&) {
   const QString value = EvaluateValue(record.Operand);
   const QString native = NativePath(value);
   if (native.isEmpty() || !QDir::setCurrent(native)) ShowError(201, Icon::Error, value);
+}
+
+namespace {
+const CommandBinding kCommands[] = {
+    {u"関連づけ", CmdAssociate},
+    {u"移動", CmdMove},
+    {u"コピー", CmdCopy},
+    {u"削除", CmdDelete},
+    {u"ファイル属性変更", CmdChangeAttributes},
+    {u"変更", CmdRename},
+    {u"バックアップ", CmdBackup},
+};
+const CommandBinding kChangeTargets[] = {
+    {u"作業フォルダ", SetWorkingFolder},
+};
+}  // namespace
+
+void BindFileSystem() {
+  BindFunctions(kBindings);
+  BindCommands(kCommands);
+  BindChangeTargets(kChangeTargets);
 }
 
 }  // namespace vesko

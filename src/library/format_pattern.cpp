@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "library/kana_width.h"
-#include "library/number_text.h"
-#include "library/text_routines.h"
+#include "base/kana_width.h"
+#include "base/number_text.h"
+#include "base/text_routines.h"
 
 namespace vesko {
 namespace {

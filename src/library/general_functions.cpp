@@ -1,11 +1,12 @@
 // General functions: 応答, 改行, タブ, 判別, 質問, 入力, and the dictionary functions.
+#include "engine/evaluate.h"
 #include "engine/conditions.h"
 #include "engine/engine_state.h"
-#include "library/constant_tables.h"
-#include "library/dictionary.h"
-#include "library/functions.h"
-#include "library/number_text.h"
-#include "library/text_routines.h"
+#include "base/constant_tables.h"
+#include "base/dictionary.h"
+#include "engine/functions.h"
+#include "base/number_text.h"
+#include "base/text_routines.h"
 #include "platform/prompts.h"
 
 namespace vesko {
@@ -17,13 +18,13 @@ void FnTab(FunctionCall& call) { call.Result = QStringLiteral("\t"); }
 
 // The title of a question or input box: the third argument, or the program's title.
 QString BoxTitle(const QString& given) {
-  const QString title = EvaluateWithHook(given);
+  const QString title = EvaluateValue(given);
   return title.isEmpty() ? State().AppTitle : title;
 }
 
 void FnAsk(FunctionCall& call) {
   const ArgumentList args(call.Arguments, false);
-  const QString prompt = EvaluateWithHook(args.Text(0));
+  const QString prompt = EvaluateValue(args.Text(0));
   // Style names ("はいといいえ＋警告") read as the numbers of the message-box style table.
   const int style = static_cast<int>(LeadingNumber(EvaluateWithTable(201, args.Text(1))));
   call.Result = QString::number(CurrentPrompts().MessageBox(prompt, BoxTitle(args.Text(2)), style, false));
@@ -37,8 +38,8 @@ void FnInput(FunctionCall& call) {
 
 void FnChoose(FunctionCall& call) {
   const ArgumentList args(call.Arguments, false);
-  const QString whenTrue = EvaluateWithHook(args.Text(1));
-  const QString whenFalse = EvaluateWithHook(args.Text(2));
+  const QString whenTrue = EvaluateValue(args.Text(1));
+  const QString whenFalse = EvaluateValue(args.Text(2));
   call.Result = EvaluateConditionList(args.Text(0), ConditionMode::Equal, false) ? whenTrue : whenFalse;
 }
 
@@ -49,7 +50,7 @@ void FnDictionary(FunctionCall& call) {
 
 // The keys in line order: the text before each line's first "=" (empty for a line without one).
 void FnDictionaryKeys(FunctionCall& call) {
-  const QString dictionary = EvaluateWithHook(call.Arguments);
+  const QString dictionary = EvaluateValue(call.Arguments);
   QStringList keys;
   for (const QString& line : dictionary.split(QStringLiteral("\r\n"))) {
     const qsizetype eq = line.indexOf(u'=');

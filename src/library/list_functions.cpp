@@ -10,10 +10,10 @@
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/procedures.h"
-#include "library/functions.h"
+#include "engine/functions.h"
 #include "library/list_tables.h"
-#include "library/number_text.h"
-#include "library/text_routines.h"
+#include "base/number_text.h"
+#include "base/text_routines.h"
 
 namespace vesko {
 namespace {
@@ -200,7 +200,7 @@ void DeleteColumn(FunctionCall& call, const QString& list, int k) {
 // evaluated.
 void FnDelete(FunctionCall& call) {
   const ArgumentList args(call.Arguments, false);
-  const QString list = EvaluateWithHook(args.Text(0));
+  const QString list = EvaluateValue(args.Text(0));
   const PositionWord word = ReadPositionWord(StripPair(TrimBlanks(args.Text(1)), u'「', u'」'));
   const int16_t n = ToWhole16(EvaluateNumber(word.Number));
   if (word.Kind == PositionWord::Column) {
@@ -329,9 +329,9 @@ QString RewriteFields(ItemRewriter& rewriter, QStringView row) {
 // field N of every row.
 void FnProcess(FunctionCall& call) {
   const ArgumentList args(call.Arguments, false);
-  QString list = EvaluateWithHook(args.Text(0));
+  QString list = EvaluateValue(args.Text(0));
   NormalizeCommas(list);
-  const PositionWord word = ReadPositionWord(EvaluateWithHook(args.Text(1)));
+  const PositionWord word = ReadPositionWord(EvaluateValue(args.Text(1)));
   const QString expression = StripPair(TrimBlanks(args.Text(2)), u'「', u'」');
 
   if (word.Kind == PositionWord::Item) {

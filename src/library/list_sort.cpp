@@ -6,17 +6,17 @@
 #include <random>
 #include <vector>
 
-#include "engine/commands.h"
+#include "engine/registry.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/variables.h"
-#include "library/arguments.h"
+#include "engine/arguments.h"
 #include "library/date_time.h"
 #include "library/list_tables.h"
-#include "library/number_text.h"
-#include "library/random.h"
+#include "base/number_text.h"
+#include "base/random.h"
 #include "library/readings.h"
-#include "library/text_routines.h"
+#include "base/text_routines.h"
 
 namespace vesko {
 namespace {
@@ -201,6 +201,16 @@ void CmdSort(StatementRecord& record, ExecContext&) {
     out += input.Rows[static_cast<size_t>(input.Entries[i].Row)];
   }
   SetVariable(name, out);
+}
+
+namespace {
+const CommandBinding kCommands[] = {
+    {u"並び替え", CmdSort},
+};
+}  // namespace
+
+void BindListSort() {
+  BindCommands(kCommands);
 }
 
 }  // namespace vesko

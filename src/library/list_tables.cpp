@@ -1,7 +1,7 @@
 // Tables inside list texts: rows, fields, the items of a column and position words.
 #include "library/list_tables.h"
 
-#include "library/text_routines.h"
+#include "base/text_routines.h"
 
 namespace vesko {
 

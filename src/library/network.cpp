@@ -9,17 +9,17 @@
 #include <QSaveFile>
 #include <mutex>
 
-#include "engine/commands.h"
+#include "engine/registry.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/procedures.h"
-#include "library/codec.h"
-#include "library/encodings.h"
-#include "library/file_paths.h"
-#include "library/functions.h"
-#include "library/kana_width.h"
-#include "library/text_routines.h"
+#include "base/codec.h"
+#include "base/encodings.h"
+#include "base/file_paths.h"
+#include "engine/functions.h"
+#include "base/kana_width.h"
+#include "base/text_routines.h"
 
 namespace vesko {
 
@@ -246,10 +246,6 @@ void ReportNoFtp(const QString& verb) {
 
 }  // namespace
 
-void BindNetworkFunctions() {
-  static const FunctionBinding bindings[] = {{u"ＨＴＴＰでダウンロード", HttpDownloadFunction}};
-  BindFunctions(bindings);
-}
 
 void CmdDownload(StatementRecord& record, ExecContext&) {
   const QString address = EvaluateValue(record.Operand);
@@ -277,5 +273,18 @@ void CmdDownload(StatementRecord& record, ExecContext&) {
 }
 
 void CmdUpload(StatementRecord&, ExecContext&) { ReportNoFtp(QStringLiteral("アップロード")); }
+
+namespace {
+const CommandBinding kCommands[] = {
+    {u"ダウンロード", CmdDownload},
+    {u"アップロード", CmdUpload},
+};
+}  // namespace
+
+void BindNetwork() {
+  static const FunctionBinding bindings[] = {{u"ＨＴＴＰでダウンロード", HttpDownloadFunction}};
+  BindFunctions(bindings);
+  BindCommands(kCommands);
+}
 
 }  // namespace vesko

@@ -4,13 +4,14 @@
 // function's domain fails the call (empty value), a result too large to hold is an overflow.
 #include <cmath>
 
+#include "engine/evaluate.h"
 #include "engine/errors.h"
 #include "library/date_time.h"
 #include "library/format_pattern.h"
-#include "library/functions.h"
-#include "library/number_text.h"
-#include "library/random.h"
-#include "library/text_routines.h"
+#include "engine/functions.h"
+#include "base/number_text.h"
+#include "base/random.h"
+#include "base/text_routines.h"
 
 namespace vesko {
 namespace {
@@ -39,7 +40,7 @@ void FnTruncate(FunctionCall& call) {
 }
 
 // The argument is evaluated, and its value evaluated once more.
-void FnFloor(FunctionCall& call) { SetNumber(call, std::floor(EvaluateNumber(EvaluateWithHook(call.Arguments)))); }
+void FnFloor(FunctionCall& call) { SetNumber(call, std::floor(EvaluateNumber(EvaluateValue(call.Arguments)))); }
 
 // Places 1 and 0 both round to a whole number; places 2 keeps one decimal, and so on; negative
 // places round to tens, hundreds ….
@@ -117,7 +118,7 @@ int32_t Imp(int32_t a, int32_t b) { return ~a | b; }
 
 // "&h" is optional; a leading "-" reads back what "１６進数" writes for a negative number.
 void FnFromHex(FunctionCall& call) {
-  QString text = ToHalfWidthAscii(EvaluateWithHook(call.Arguments));
+  QString text = ToHalfWidthAscii(EvaluateValue(call.Arguments));
   const bool negative = text.startsWith(u'-');
   if (negative) text.remove(0, 1);
   if (text.startsWith(QStringLiteral("&h"), Qt::CaseInsensitive)) text.remove(0, 2);
@@ -155,7 +156,7 @@ double NextUniform() {
 
 void FnRandom(FunctionCall& call) {
   const double r = NextUniform();
-  const QString value = EvaluateWithHook(call.Arguments);
+  const QString value = EvaluateValue(call.Arguments);
   if (!IsNumeric(value)) FailFunction();
   const double count = std::nearbyint(NumericValue(value) + 1);
   if (!(count >= -2147483648.0 && count <= 2147483647.0)) {
@@ -195,7 +196,7 @@ QString ByteSizeText(double bytes) {
 
 // Short texts are read as 32-bit numbers, longer ones as 64-bit.
 void FnByteSize(FunctionCall& call) {
-  const QString text = EvaluateWithHook(call.Arguments);
+  const QString text = EvaluateValue(call.Arguments);
   if (!IsNumeric(text)) FailFunction();
   const double value = NumericValue(text);
   if (text.size() < 10) return void(call.Result = ByteSizeText(ToWhole32(value)));

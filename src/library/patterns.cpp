@@ -3,14 +3,14 @@
 // not compile, or a match that runs into the engine's limits, is reported as message 38.
 #include <vector>
 
-#include "engine/commands.h"
+#include "engine/registry.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/particles.h"
-#include "library/functions.h"
-#include "library/regex.h"
-#include "library/text_routines.h"
+#include "engine/functions.h"
+#include "base/regex.h"
+#include "base/text_routines.h"
 
 namespace vesko {
 namespace {
@@ -52,7 +52,6 @@ QString SourceText(StatementRecord& record) { return EvaluateValue(BoundExtras(r
 
 }  // namespace
 
-void BindPatternFunctions() { BindFunctions(kBindings); }
 
 // ⟦「a1b22」から「[0-9]+」をパターン検索⟧: every match as a list in "それ".
 void CmdPatternSearch(StatementRecord& record, ExecContext&) {
@@ -87,6 +86,18 @@ void CmdPatternSubmatch(StatementRecord& record, ExecContext&) {
     list += EscapeListItem(match.Groups[g].Text);
   }
   State().ResponseValue = list;
+}
+
+namespace {
+const CommandBinding kCommands[] = {
+    {u"パターン検索", CmdPatternSearch},
+    {u"パターンサブマッチ", CmdPatternSubmatch},
+};
+}  // namespace
+
+void BindPatterns() {
+  BindFunctions(kBindings);
+  BindCommands(kCommands);
 }
 
 }  // namespace vesko

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "library/kana_width.h"
+#include "base/kana_width.h"
 
 namespace vesko {
 namespace {

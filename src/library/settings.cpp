@@ -3,14 +3,14 @@
 // "レジストリ の root\key\value" for any registry value.
 #include "library/settings.h"
 
-#include "engine/commands.h"
+#include "engine/registry.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/protection.h"
-#include "library/functions.h"
+#include "engine/functions.h"
 #include "library/file_system.h"
-#include "library/ini_file.h"
-#include "library/text_routines.h"
+#include "base/ini_file.h"
+#include "base/text_routines.h"
 #include "platform/registry_store.h"
 #include "platform/settings_store.h"
 
@@ -40,15 +40,15 @@ struct SettingsPath {
 // pieces are not evaluated again. False when there is a single part either way (Parts then holds
 // the evaluated path).
 bool SplitPath(const QString& text, SettingsPath& path) {
-  const QStringList written = SplitOutside(text, kOf, false);
+  const QStringList written = SplitOutside(text, kOf);
   if (written.size() >= 2) {
     const QString first = TrimBlanks(written[0]);
     path.Kind = first == kRegistry ? Store::Registry : first == kSettingsFileWord ? Store::SettingsFile : Store::User;
-    path.Parts = SplitOutside(text, kOf, true);
+    path.Parts = EvaluatePieces(text, kOf);
     return true;
   }
   const QString value = EvaluateValue(text);
-  path.Parts = SplitOutside(value, kOf, false);
+  path.Parts = SplitOutside(value, kOf);
   if (path.Parts.size() < 2) {
     path.Parts = QStringList{value};
     return false;
@@ -129,7 +129,7 @@ void FnSettingsFile(FunctionCall& call) { call.Result = g_settingsFile; }
 
 void FnRegistrySubkeys(FunctionCall& call) {
   QString root, key;
-  if (!SplitKeyText(EvaluateWithHook(call.Arguments), root, key)) return;
+  if (!SplitKeyText(EvaluateValue(call.Arguments), root, key)) return;
   const std::optional<QStringList> names = RegistryStore::User().Subkeys(root, key);
   if (!names) {
     ShowError(32, Icon::Warning);
@@ -140,7 +140,7 @@ void FnRegistrySubkeys(FunctionCall& call) {
 
 void FnRegistryValues(FunctionCall& call) {
   QString root, key;
-  if (!SplitKeyText(EvaluateWithHook(call.Arguments), root, key)) return;
+  if (!SplitKeyText(EvaluateValue(call.Arguments), root, key)) return;
   const std::optional<QStringList> names = RegistryStore::User().ValueNames(root, key);
   if (!names) {
     ShowError(32, Icon::Warning);
@@ -236,10 +236,6 @@ void DeleteSettingsEntry(const QString& operand, const QString& target) {
   if (!done) ShowError(39, Icon::Error);
 }
 
-void BindSettingsFunctions() {
-  BindFunctions(kBindings);
-  SetSettingsDeleter(&DeleteSettingsEntry);
-}
 
 // ⟦100を「ゲーム」の「ハイスコア」に設定⟧; an empty value deletes the key (or, without a key,
 // the section).
@@ -261,5 +257,21 @@ void CmdSetting(StatementRecord& record, ExecContext&) {
 }
 
 void SetSettingsFile(StatementRecord& record, ExecContext&) { g_settingsFile = EvaluateValue(record.Operand); }
+
+namespace {
+const CommandBinding kCommands[] = {
+    {u"設定", CmdSetting},
+};
+const CommandBinding kChangeTargets[] = {
+    {u"設定ファイル", SetSettingsFile},
+};
+}  // namespace
+
+void BindSettings() {
+  BindFunctions(kBindings);
+  SetSettingsDeleter(&DeleteSettingsEntry);
+  BindCommands(kCommands);
+  BindChangeTargets(kChangeTargets);
+}
 
 }  // namespace vesko

@@ -1,21 +1,21 @@
 // String functions: cutting, searching, counting, converting and formatting texts, and the
 // command "置き換え". Positions and counts are in characters (UTF-16 units), 1-based. A handler
 // that cannot go on fails (FailFunction) and the call yields what it had stored, usually nothing.
-#include "library/string_functions.h"
 
 #include <vector>
 
-#include "engine/commands.h"
+#include "engine/object_host.h"
+#include "engine/registry.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/particles.h"
-#include "library/codec.h"
+#include "base/codec.h"
 #include "library/format_pattern.h"
-#include "library/functions.h"
-#include "library/kana_width.h"
-#include "library/number_text.h"
+#include "engine/functions.h"
+#include "base/kana_width.h"
+#include "base/number_text.h"
 #include "library/readings.h"
-#include "library/text_routines.h"
+#include "base/text_routines.h"
 
 namespace vesko {
 namespace {
@@ -27,10 +27,9 @@ constexpr int kInfoItems = 255;
 
 const QString kLineBreak = QStringLiteral("\r\n");
 
-ReplaceDialogOpener g_replaceDialogOpener = nullptr;
 
 // Functions of one argument and no particles take their whole argument text as one value.
-QString WholeValue(const FunctionCall& call) { return EvaluateWithHook(call.Arguments); }
+QString WholeValue(const FunctionCall& call) { return EvaluateValue(call.Arguments); }
 
 void SetNumber(FunctionCall& call, qsizetype n) { call.Result = QString::number(n); }
 
@@ -284,9 +283,7 @@ constexpr FunctionBinding kBindings[] = {
 
 }  // namespace
 
-void BindStringFunctions() { BindFunctions(kBindings); }
 
-void SetReplaceDialogOpener(ReplaceDialogOpener opener) { g_replaceDialogOpener = opener; }
 
 // ⟦テキスト1から「犬」を「猫」に置き換え⟧: the replace dialog over a text box.
 void CmdReplace(StatementRecord& record, ExecContext&) {
@@ -295,8 +292,19 @@ void CmdReplace(StatementRecord& record, ExecContext&) {
   const QString object = extra[0];
   const QString search = EvaluateValue(record.Operand);
   const QString replacement = EvaluateValue(record.Target);
-  if (g_replaceDialogOpener && g_replaceDialogOpener(object, search, replacement)) return;
+  if (Host().OpenReplaceDialog(object, search, replacement)) return;
   ShowError(105, Icon::Error, object);
+}
+
+namespace {
+const CommandBinding kCommands[] = {
+    {u"置き換え", CmdReplace},
+};
+}  // namespace
+
+void BindStringFunctions() {
+  BindFunctions(kBindings);
+  BindCommands(kCommands);
 }
 
 }  // namespace vesko

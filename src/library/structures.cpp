@@ -9,15 +9,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/commands.h"
+#include "engine/registry.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/particles.h"
 #include "engine/variables.h"
-#include "library/codec.h"
-#include "library/dictionary.h"
-#include "library/number_text.h"
-#include "library/text_routines.h"
+#include "base/codec.h"
+#include "base/dictionary.h"
+#include "base/number_text.h"
+#include "base/text_routines.h"
 
 namespace vesko {
 namespace {
@@ -286,6 +286,17 @@ void CmdDictInit(StatementRecord& record, ExecContext&) {
   const QString& name = record.Operand;
   const QString dictionary = DictionaryVariable(name);
   SetVariable(name, PrepareStructure(dictionary, members));
+}
+
+namespace {
+const CommandBinding kCommands[] = {
+    {u"辞書保存", CmdDictSave},
+    {u"辞書初期化", CmdDictInit},
+};
+}  // namespace
+
+void BindStructures() {
+  BindCommands(kCommands);
 }
 
 }  // namespace vesko

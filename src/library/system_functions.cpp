@@ -9,10 +9,10 @@
 
 #include "engine/engine_state.h"
 #include "engine/vesk.h"
-#include "library/colours.h"
+#include "base/colours.h"
 #include "library/date_time.h"
-#include "library/functions.h"
-#include "library/text_routines.h"
+#include "engine/functions.h"
+#include "base/text_routines.h"
 #include "platform/desktop_info.h"
 
 namespace vesko {

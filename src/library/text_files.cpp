@@ -7,18 +7,19 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "engine/commands.h"
+#include "engine/object_host.h"
+#include "engine/registry.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/particles.h"
 #include "engine/protection.h"
-#include "library/codec.h"
+#include "base/codec.h"
 #include "library/file_bytes.h"
-#include "library/file_paths.h"
-#include "library/functions.h"
-#include "library/number_text.h"
-#include "library/text_routines.h"
+#include "base/file_paths.h"
+#include "engine/functions.h"
+#include "base/number_text.h"
+#include "base/text_routines.h"
 #include "platform/console_io.h"
 #include "platform/prompts.h"
 
@@ -38,7 +39,6 @@ const QString kWordBinary = QStringLiteral("バイナリ");
 const QString kWordBase64 = QStringLiteral("ＢＡＳＥ６４");
 const QString kModeNoBreak = QStringLiteral("改行しない");
 
-PictureSaver g_pictureSaver = nullptr;
 
 bool IsCsvPath(const QString& path) { return path.right(4).toLower() == u".csv"; }
 
@@ -243,15 +243,13 @@ QString Base64EncodeFile(const QString& path) {
 
 void Base64DecodeToFile(const QString& text, const QString& path) { ReplaceFileContent(path, Base64Decode(text)); }
 
-void SetPictureSaver(PictureSaver saver) { g_pictureSaver = saver; }
 
-void BindFileFunctions() { BindFunctions(kBindings); }
 
 void CmdSave(StatementRecord& record, ExecContext&) {
   const QString wordText = BoundExtras(record, {u"で"})[0];
   if (!CheckProtection(kFileCategory) || State().RestrictedMode) return;
   const QString path = EvaluateValue(record.Target);
-  if (g_pictureSaver && g_pictureSaver(record.Operand, path)) return;
+  if (Host().SavePicture(record.Operand, path)) return;
   QString value = EvaluateValue(record.Operand);
   if (IsCsvPath(path)) value = ToCsv(value);
   if (wordText.isEmpty()) {
@@ -311,6 +309,20 @@ void CmdOpen(StatementRecord& record, ExecContext&) {
     return;
   }
   QProcess::startDetached(QStringLiteral("xdg-open"), {document});
+}
+
+namespace {
+const CommandBinding kCommands[] = {
+    {u"追加保存", CmdAppendSave},
+    {u"保存", CmdSave},
+    {u"開け", CmdOpen},
+    {u"復元", CmdRestore},
+};
+}  // namespace
+
+void BindTextFiles() {
+  BindFunctions(kBindings);
+  BindCommands(kCommands);
 }
 
 }  // namespace vesko

@@ -3,7 +3,7 @@
 #pragma once
 #include <QString>
 
-#include "library/encodings.h"
+#include "base/encodings.h"
 
 namespace vesko {
 
@@ -21,10 +21,5 @@ bool WriteEncodedFile(const QString& text, TextEncoding encoding, const QString&
 QString Base64EncodeFile(const QString& path);
 // The decoded bytes become the file's whole content; failures are silent.
 void Base64DecodeToFile(const QString& text, const QString& path);
-
-// The object layer saves the picture of a window, picture box or image named `name` and returns
-// true; false when the name is no such object. Without it, no name is an object.
-using PictureSaver = bool (*)(const QString& name, const QString& path);
-void SetPictureSaver(PictureSaver saver);
 
 }  // namespace vesko

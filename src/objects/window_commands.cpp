@@ -1,12 +1,12 @@
 // The window commands. So far 表示 shows a value in a message box; showing windows joins it
 // when windows exist.
-#include "engine/commands.h"
+#include "engine/registry.h"
 #include "engine/engine_state.h"
 #include "engine/evaluate.h"
 #include "engine/particles.h"
-#include "library/constant_tables.h"
-#include "library/number_text.h"
-#include "library/text_routines.h"
+#include "base/constant_tables.h"
+#include "base/number_text.h"
+#include "base/text_routines.h"
 #include "platform/prompts.h"
 
 namespace vesko {
@@ -35,6 +35,16 @@ void CmdShow(StatementRecord& record, ExecContext&) {
   const int style = MessageBoxStyle(styleText);
   const QString value = EvaluateValue(valueText);
   CurrentPrompts().MessageBox(value, State().AppTitle, style, false);
+}
+
+namespace {
+const CommandBinding kCommands[] = {
+    {u"表示", CmdShow},
+};
+}  // namespace
+
+void BindWindowCommands() {
+  BindCommands(kCommands);
 }
 
 }  // namespace vesko

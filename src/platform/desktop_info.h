@@ -16,6 +16,8 @@ class DesktopInfo {
   virtual QSize ScreenSize() const { return {0, 0}; }
   virtual QPoint CursorPosition() const { return {0, 0}; }  // screen pixels
   virtual QString ClipboardText() const { return {}; }
+  // False when there is no clipboard to write to.
+  virtual bool SetClipboardText(const QString& /*text*/) const { return false; }
   virtual QStringList FontFamilies() const { return {}; }  // in the window system's order
   virtual QString ActiveWindowTitle() const { return {}; }
 };

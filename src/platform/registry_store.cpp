@@ -18,7 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "library/number_text.h"
+#include "base/number_text.h"
 
 namespace vesko {
 

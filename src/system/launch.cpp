@@ -1,7 +1,6 @@
 // Launching programs: 起動 starts one and leaves its process number, 起動して待 also waits for
 // it to end. The command line is split here into program and arguments and handed to the
 // process starter directly, never to a shell, so its text can do nothing but start that program.
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,14 +10,16 @@
 
 #include <optional>
 
-#include "engine/commands.h"
+#include "engine/evaluate.h"
+#include "engine/event_sources.h"
+#include "engine/object_host.h"
+#include "engine/registry.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/particles.h"
 #include "engine/protection.h"
-#include "library/constant_tables.h"
+#include "base/constant_tables.h"
 #include "platform/processes.h"
-#include "system/messaging.h"
 
 namespace vesko {
 namespace {
@@ -127,10 +128,21 @@ void CmdLaunchAndWait(StatementRecord& record, ExecContext&) {
   if (!pid) return;
   EngineState& s = State();
   while (ProcessAlive(*pid) && !s.StopRequested) {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
-    if (MessagingOn()) PollMessages();
+    PumpEvents(true);
+    PollEventSources();
     QThread::msleep(kWaitStepMs);
   }
+}
+
+namespace {
+const CommandBinding kCommands[] = {
+    {u"起動して待", CmdLaunchAndWait},
+    {u"起動", CmdLaunch},
+};
+}  // namespace
+
+void BindLaunching() {
+  BindCommands(kCommands);
 }
 
 }  // namespace vesko

@@ -13,7 +13,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 
-#include "library/codec.h"
+#include "base/codec.h"
 
 namespace vesko {
 namespace {

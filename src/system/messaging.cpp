@@ -7,13 +7,14 @@
 #include <memory>
 #include <utility>
 
-#include "engine/commands.h"
+#include "engine/event_sources.h"
+#include "engine/registry.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/particles.h"
 #include "engine/procedures.h"
-#include "library/codec.h"
-#include "library/functions.h"
+#include "base/codec.h"
+#include "engine/functions.h"
 #include "system/message_store.h"
 
 namespace vesko {
@@ -139,6 +140,17 @@ void CmdSend(StatementRecord& record, ExecContext&) {
   SendMessageText(EvaluateValue(QString(record.Operand)));
 }
 
-void BindMessagingFunctions() { BindFunctions(kBindings); }
+namespace {
+const CommandBinding kCommands[] = {
+    {u"開始", CmdStart},
+    {u"送信", CmdSend},
+};
+}  // namespace
+
+void BindMessaging() {
+  AddEventSource({&MessagingOn, &PollMessages, &EndMessaging});
+  BindFunctions(kBindings);
+  BindCommands(kCommands);
+}
 
 }  // namespace vesko

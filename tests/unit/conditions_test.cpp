@@ -7,11 +7,12 @@
 #include <QTemporaryDir>
 
 #include "engine/conditions.h"
+#include "engine/object_host.h"
 #include "engine/engine_state.h"
 #include "engine/registry.h"
 #include "engine/variables.h"
 #include "engine/vesk.h"
-#include "library/regex.h"
+#include "base/regex.h"
 #include "platform/prompts.h"
 #include "recording_prompts.h"
 
@@ -34,7 +35,7 @@ class Conditions : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     SetPrompts(MakeConsolePrompts());
-    SetObjectProbe(nullptr);
+    SetObjectHost(nullptr);
   }
   void SetUp() override {
     State().Status = RunStatus::Running;
@@ -166,10 +167,14 @@ TEST_F(Conditions, TypeTests) {
       },
       reports_);
 
-  SetObjectProbe([](const QString& name) { return name == S(u"ボタン1"); });
+  // A host that knows one object.
+  struct OneButton : ObjectHost {
+    bool IsObject(const QString& name) override { return name == S(u"ボタン1"); }
+  };
+  SetObjectHost(std::make_unique<OneButton>());
   RunCases({{u"Aが \"オブジェクト\"", {{u"A", u"ボタン1"}}, true}, {u"Aが \"オブジェクト\"", {{u"A", u"x"}}, false}},
            reports_);
-  SetObjectProbe(nullptr);
+  SetObjectHost(nullptr);
 }
 
 TEST_F(Conditions, CatastrophicPatternEndsWithReport) {

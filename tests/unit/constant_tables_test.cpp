@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/evaluate.h"
-#include "library/colours.h"
-#include "library/constant_tables.h"
-#include "library/text_routines.h"
+#include "base/colours.h"
+#include "base/constant_tables.h"
+#include "base/text_routines.h"
 
 using namespace vesko;
 
@@ -130,7 +130,6 @@ class ActiveTable : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = EvalHooks();
-    SetValueEvaluator(&EvaluateValue);
     EvalHooks().TableConstant = &ActiveTableConstant;
   }
   void TearDown() override {

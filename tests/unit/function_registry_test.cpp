@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/vesk.h"
-#include "library/functions.h"
+#include "engine/functions.h"
 
 using namespace vesko;
 

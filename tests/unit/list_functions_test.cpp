@@ -1,8 +1,8 @@
 // What the list scripts cannot reach: "漢字順" when the reading dictionary is missing.
 #include <gtest/gtest.h>
 
-#include "engine/commands.h"
 #include "engine/engine_state.h"
+#include "engine/registry.h"
 #include "engine/variables.h"
 #include "engine/vesk.h"
 #include "library/readings.h"
@@ -21,7 +21,7 @@ QString SortedBy(const QString& order, const QString& value) {
   record.Operand = S(u"名簿");
   record.Target = order;
   ExecContext context;
-  CmdSort(record, context);
+  CommandRegistry().Find(S(u"並び替え"))->Handler(record, context);
   bool missing = false;
   return GetVariableValue(S(u"名簿"), missing, QString());
 }

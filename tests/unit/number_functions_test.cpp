@@ -10,7 +10,7 @@
 
 #include "engine/vesk.h"
 #include "library/date_time.h"
-#include "library/functions.h"
+#include "engine/functions.h"
 
 using namespace vesko;
 

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "library/ini_file.h"
+#include "base/ini_file.h"
 #include "library/settings.h"
 #include "platform/registry_store.h"
 

@@ -4,9 +4,9 @@
 
 #include "engine/engine_state.h"
 #include "engine/vesk.h"
-#include "library/codec.h"
-#include "library/functions.h"
-#include "library/kana_width.h"
+#include "base/codec.h"
+#include "engine/functions.h"
+#include "base/kana_width.h"
 #include "library/readings.h"
 #include "platform/prompts.h"
 #include "recording_prompts.h"

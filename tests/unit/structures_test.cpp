@@ -6,7 +6,7 @@
 
 #include "engine/engine_state.h"
 #include "engine/vesk.h"
-#include "library/dictionary.h"
+#include "base/dictionary.h"
 #include "library/structures.h"
 #include "platform/prompts.h"
 #include "recording_prompts.h"

@@ -6,7 +6,7 @@
 
 #include "engine/engine_state.h"
 #include "engine/vesk.h"
-#include "library/functions.h"
+#include "engine/functions.h"
 #include "platform/desktop_info.h"
 
 using namespace vesko;

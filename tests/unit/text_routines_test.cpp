@@ -1,9 +1,9 @@
 // Text routines, numbers and the CP932 codec, as tables of inputs and results.
 #include <gtest/gtest.h>
 
-#include "library/codec.h"
-#include "library/number_text.h"
-#include "library/text_routines.h"
+#include "base/codec.h"
+#include "base/number_text.h"
+#include "base/text_routines.h"
 
 using namespace vesko;
 
@@ -57,14 +57,14 @@ TEST(TextRoutines, Between) {
 TEST(TextRoutines, Lists) {
   EXPECT_EQ(EscapeListItem(S(u"a、b,c，d\r\ne")), S(u"a{//}b{**}c{*/}d{*n}e"));
   EXPECT_EQ(UnescapeListItem(S(u"a{//}b{**}c{*/}d{*n}e")), S(u"a、b,c，d\r\ne"));
-  EXPECT_EQ(SplitToList(S(u"abc"), false), QStringList{S(u"abc")});
-  EXPECT_EQ(SplitToList(S(u"a、「b,c」,d"), false), (QStringList{S(u"a"), S(u"「b{**}c」"), S(u"d")}));
+  EXPECT_EQ(SplitToList(S(u"abc")), QStringList{S(u"abc")});
+  EXPECT_EQ(SplitToList(S(u"a、「b,c」,d")), (QStringList{S(u"a"), S(u"「b{**}c」"), S(u"d")}));
   // Only the first search takes "、" as a separator.
-  EXPECT_EQ(SplitToList(S(u"a、b、c"), false), (QStringList{S(u"a"), S(u"b{//}c")}));
+  EXPECT_EQ(SplitToList(S(u"a、b、c")), (QStringList{S(u"a"), S(u"b{//}c")}));
   EXPECT_EQ(IndexByName(S(u"1e20"), {}), 2147483647);
   EXPECT_EQ(NameByIndex(S(u"1"), {S(u"x"), S(u"y")}), S(u"y"));
   EXPECT_EQ(NameByIndex(S(u"2"), {S(u"x"), S(u"y")}), S(u"2"));
-  EXPECT_EQ(SplitOutside(S(u"aの（bのc）のd"), S(u"の"), false), (QStringList{S(u"a"), S(u"（bのc）"), S(u"d")}));
+  EXPECT_EQ(SplitOutside(S(u"aの（bのc）のd"), S(u"の")), (QStringList{S(u"a"), S(u"（bのc）"), S(u"d")}));
   EXPECT_EQ(JoinList({S(u"1.5"), S(u"x,y")}, S(u",")), S(u"1.5,x{**}y"));
   EXPECT_EQ(JoinList({S(u"1,000"), S(u"2")}, S(u",")), S(u"1{**}000,2"));  // a number holding a separator
   EXPECT_EQ(SplitNumberList(S(u"1、x{**}y，3")), (QStringList{S(u"1"), S(u"x,y"), S(u"3")}));

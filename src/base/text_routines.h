@@ -27,13 +27,12 @@ int FindLastOutside(const QString& text, const QString& search, int position);
 int NextSeparator(const QString& text, int position, bool normalise);
 void NormalizeCommas(QString& text);
 
-// Evaluation hook for the routines that may evaluate their pieces; the engine installs it.
-using ValueEvaluator = QString (*)(const QString&);
-void SetValueEvaluator(ValueEvaluator evaluator);
-QString EvaluateWithHook(const QString& text);
-
-QStringList SplitOutside(const QString& text, const QString& separator, bool evaluate);
-QStringList SplitToList(const QString& text, bool evaluate);
+// Pieces between top-level separators, as written; the engine evaluates them where needed.
+QStringList SplitOutside(const QString& text, const QString& separator);
+// The items of a list text as written: only the first search counts "、" and "，" as separators.
+QStringList SplitListPieces(const QString& text);
+// The same items, each escaped as a list item (a single item stays as written).
+QStringList SplitToList(const QString& text);
 QString TextBetween(const QString& text, const QString& opening, const QString& closing, int position);
 QString SliceBetween(const QString& text, int position, const QString& opening, const QString& closing,
                      bool always);
@@ -48,7 +47,6 @@ QString JoinList(const QStringList& items, const QString& separator);
 QStringList SplitNumberList(const QString& text);
 
 double ToNumber(const QString& text);
-double EvaluateNumber(const QString& text);
 int IndexByName(const QString& text, const QStringList& names);
 QString NameByIndex(const QString& number, const QStringList& names);
 

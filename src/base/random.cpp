@@ -1,5 +1,5 @@
 // One generator for the process.
-#include "library/random.h"
+#include "base/random.h"
 
 #include <chrono>
 

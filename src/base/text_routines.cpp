@@ -1,12 +1,12 @@
 // The shared text routines. Brackets are tested by counting pairs up to a position, which is
 // how the language has always decided "inside": only the counts up to the position matter.
-#include "library/text_routines.h"
+#include "base/text_routines.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "library/codec.h"
-#include "library/number_text.h"
+#include "base/codec.h"
+#include "base/number_text.h"
 
 namespace vesko {
 
@@ -16,7 +16,6 @@ const QString kOpenAll = QStringLiteral("（(［「");
 const QString kCloseAll = QStringLiteral("）)］」");
 
 namespace {
-ValueEvaluator g_evaluator = nullptr;
 
 // Index (1-based) of `search` at or after `from` (1-based); 0 when absent.
 int IndexFrom(const QString& text, const QString& search, int from) {
@@ -26,10 +25,6 @@ int IndexFrom(const QString& text, const QString& search, int from) {
   return i < 0 ? 0 : static_cast<int>(i) + 1;
 }
 }  // namespace
-
-void SetValueEvaluator(ValueEvaluator evaluator) { g_evaluator = evaluator; }
-
-QString EvaluateWithHook(const QString& text) { return g_evaluator ? g_evaluator(text) : text; }
 
 bool IsInsideBrackets(const QString& text, int position, const QString& opens, const QString& closes) {
   if (position <= 0) return false;
@@ -90,13 +85,13 @@ int NextSeparator(const QString& text, int position, bool normalise) {
   return FindNextOutside(copy, QStringLiteral(","), position);
 }
 
-QStringList SplitOutside(const QString& text, const QString& separator, bool evaluate) {
+QStringList SplitOutside(const QString& text, const QString& separator) {
   QStringList pieces;
   int start = 1;
   for (;;) {
     int p = FindNextOutside(text, separator, start - 1);
     QString piece = p == 0 ? text.mid(start - 1) : text.mid(start - 1, p - start);
-    pieces << (evaluate ? EvaluateWithHook(piece) : piece);
+    pieces << piece;
     if (p == 0) break;
     start = p + static_cast<int>(separator.size());
   }
@@ -104,18 +99,22 @@ QStringList SplitOutside(const QString& text, const QString& separator, bool eva
 }
 
 // Only the first search counts "、" and "，" as separators; later ones look for "," alone.
-QStringList SplitToList(const QString& text, bool evaluate) {
-  QStringList items;
+QStringList SplitListPieces(const QString& text) {
+  QStringList pieces;
   int start = 1;
   for (bool first = true;; first = false) {
     int p = NextSeparator(text, start - 1, first);
-    QString piece = p == 0 ? text.mid(start - 1) : text.mid(start - 1, p - start);
-    if (evaluate) piece = EvaluateWithHook(piece);
-    items << EscapeListItem(piece);
+    pieces << (p == 0 ? text.mid(start - 1) : text.mid(start - 1, p - start));
     if (p == 0) break;
     start = p + 1;
   }
-  if (items.size() == 1) items[0] = UnescapeListItem(items[0]);
+  return pieces;
+}
+
+QStringList SplitToList(const QString& text) {
+  QStringList items = SplitListPieces(text);
+  if (items.size() == 1) return items;
+  for (QString& item : items) item = EscapeListItem(item);
   return items;
 }
 
@@ -211,8 +210,6 @@ double ToNumber(const QString& text) {
   if (IsNumeric(text)) return NumericValue(text);
   return LeadingNumber(ToHalfWidthAscii(text));
 }
-
-double EvaluateNumber(const QString& text) { return ToNumber(EvaluateWithHook(text)); }
 
 int IndexByName(const QString& text, const QStringList& names) {
   qsizetype i = names.indexOf(text);

@@ -1,15 +1,15 @@
 // Named constant tables, parsed from the embedded data file on first use. Each table is kept
 // twice: as one text for the key lookups, and as a name-to-value map for the active table.
-#include "library/constant_tables.h"
+#include "base/constant_tables.h"
 
 #include <QHash>
 #include <cmath>
 #include <map>
 #include <mutex>
 
-#include "engine/registry.h"
-#include "library/number_text.h"
-#include "library/text_routines.h"
+#include "base/fold_key.h"
+#include "base/number_text.h"
+#include "base/text_routines.h"
 
 extern const unsigned char kNamedTablesData[];
 extern const std::size_t kNamedTablesData_size;
@@ -80,20 +80,8 @@ const Table& TableOf(int number) {
   return it == tables.end() ? empty : it->second;
 }
 
-// The table the evaluator consults for names; none outside EvaluateWithTable.
+// The table the evaluator consults for names; none outside an ActiveTableScope.
 const ConstantMap* g_active = nullptr;
-
-// Makes `map` active for its lifetime and restores the previous one however evaluation ends.
-class ActiveScope {
- public:
-  explicit ActiveScope(const ConstantMap* map) : saved_(g_active) { g_active = map; }
-  ~ActiveScope() { g_active = saved_; }
-  ActiveScope(const ActiveScope&) = delete;
-  ActiveScope& operator=(const ActiveScope&) = delete;
-
- private:
-  const ConstantMap* saved_;
-};
 
 }  // namespace
 
@@ -119,15 +107,11 @@ int NumberByKey(int table, const QString& key) {
 
 QStringList TableLines(int table) { return TableOf(table).Lines; }
 
-QString EvaluateWithTable(int table, const QString& expression) {
-  const ActiveScope scope(&TableOf(table).Map);
-  return EvaluateWithHook(expression);
+ActiveTableScope::ActiveTableScope(int table) : saved_(g_active) {
+  g_active = table < 0 ? nullptr : &TableOf(table).Map;
 }
 
-QString EvaluateWithoutTable(const QString& text) {
-  const ActiveScope scope(nullptr);
-  return EvaluateWithHook(text);
-}
+ActiveTableScope::~ActiveTableScope() { g_active = static_cast<const ConstantMap*>(saved_); }
 
 bool ActiveTableConstant(const QString& name, QString& value) {
   if (!g_active) return false;

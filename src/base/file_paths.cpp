@@ -1,5 +1,5 @@
 // Path conversion for opening real files.
-#include "library/file_paths.h"
+#include "base/file_paths.h"
 
 namespace vesko {
 

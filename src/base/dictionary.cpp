@@ -1,5 +1,5 @@
 // Dictionary read and write.
-#include "library/dictionary.h"
+#include "base/dictionary.h"
 
 namespace vesko {
 namespace {

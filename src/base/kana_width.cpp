@@ -1,6 +1,6 @@
 // Width, kana and letter-case conversions. Half-width katakana carry voicing as a separate mark
 // (ｶﾞ), full-width katakana as one character (ガ), so width conversion joins and splits them.
-#include "library/kana_width.h"
+#include "base/kana_width.h"
 
 #include <array>
 #include <string_view>

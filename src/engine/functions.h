@@ -52,26 +52,16 @@ struct FunctionBinding {
 };
 
 KeyedCollection& FunctionRegistry();
-// Fills the registry in table order and attaches the handlers of every module (once).
+// Fills the registry in table order (once), every function answering that it is not available
+// until its module binds a handler.
 void BuildFunctionRegistry();
 // Attaches handlers by function name (every entry of a row shares its handler).
 void BindFunctions(std::span<const FunctionBinding> bindings);
+// For the registration check: names still unbound, and names bound that the table lacks.
+QStringList UnboundFunctions();
+QStringList UnknownFunctionBindings();
 
 // The evaluator's call: false when no function (nor answer constant of table 205) has the name.
 bool CallFunction(const QString& name, const QString& arguments, QString& value);
-
-// Handler modules; each attaches its own handlers.
-void BindGeneralFunctions();  // 応答, 改行, タブ, 判別, 質問, 入力, 辞書 …
-void BindStringFunctions();   // string functions
-void BindEngineFunctions();   // エラー番号, タイトル, 実行形式 … (engine state)
-void BindMessagingFunctions();  // プログラム間メッセージ
-void BindNumberFunctions();     // numbers, dates and times
-void BindListFunctions();       // lists and tables
-void BindFileFunctions();       // text files and encodings
-void BindFileSystemFunctions(); // files, folders, special folders
-void BindSettingsFunctions();   // settings, settings files, the registry
-void BindPatternFunctions();    // regular expressions
-void BindNetworkFunctions();    // ＨＴＴＰでダウンロード
-void BindSystemFunctions();     // colours, environment, version, desktop
 
 }  // namespace vesko

@@ -7,9 +7,8 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "library/file_system.h"
 #include "platform/desktop_info.h"
-#include "platform/qt_desktop.h"
+#include "objects/qt_desktop.h"
 
 namespace vesko {
 namespace {
@@ -25,6 +24,11 @@ class QtDesktop final : public DesktopInfo {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     return clipboard ? clipboard->text() : QString();
   }
+  bool SetClipboardText(const QString& text) const override {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard) clipboard->setText(text);
+    return clipboard != nullptr;
+  }
   QStringList FontFamilies() const override { return QFontDatabase::families(); }
   QString ActiveWindowTitle() const override {
     const QWindow* window = QGuiApplication::focusWindow();
@@ -32,15 +36,10 @@ class QtDesktop final : public DesktopInfo {
   }
 };
 
-void WriteClipboard(const QString& text) {
-  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
-}
-
 }  // namespace
 
 void InstallQtDesktop() {
   SetDesktop(std::make_unique<QtDesktop>());
-  SetClipboardWriter(&WriteClipboard);
 }
 
 }  // namespace vesko

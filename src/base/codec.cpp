@@ -1,5 +1,5 @@
 // CP932 through iconv, with a per-character code table built once for the fast byte-level queries.
-#include "library/codec.h"
+#include "base/codec.h"
 
 #include <iconv.h>
 

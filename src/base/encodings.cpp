@@ -1,14 +1,14 @@
 // EUC-JP and ISO-2022-JP are computed from the code-page bytes by the row-and-cell arithmetic
 // that relates the two, so every character of the code page's JIS range converts both ways.
-#include "library/encodings.h"
+#include "base/encodings.h"
 
 #include <cmath>
 #include <vector>
 
-#include "library/codec.h"
-#include "library/kana_width.h"
-#include "library/number_text.h"
-#include "library/text_routines.h"
+#include "base/codec.h"
+#include "base/kana_width.h"
+#include "base/number_text.h"
+#include "base/text_routines.h"
 
 namespace vesko {
 namespace {

@@ -1,5 +1,5 @@
 // Qt widget prompts.
-#include "platform/qt_prompts.h"
+#include "objects/qt_prompts.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,10 +1,11 @@
 // Argument splitting and slot conversion.
-#include "library/arguments.h"
+#include "engine/arguments.h"
 
 #include <cmath>
 
-#include "library/number_text.h"
-#include "library/text_routines.h"
+#include "base/number_text.h"
+#include "engine/evaluate.h"
+#include "base/text_routines.h"
 
 namespace vesko {
 namespace {
@@ -40,7 +41,7 @@ QStringList SplitArguments(const QString& text, bool evaluate) {
   }
   pieces << text.mid(start);
   if (evaluate)
-    for (QString& piece : pieces) piece = EvaluateWithHook(piece);
+    for (QString& piece : pieces) piece = EvaluateValue(piece);
   return pieces;
 }
 

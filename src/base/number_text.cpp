@@ -1,5 +1,5 @@
 // Numeric texts. The test and the value share one scanner so that they can never disagree.
-#include "library/number_text.h"
+#include "base/number_text.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,13 +1,13 @@
 // Settings files: the file is read as raw lines, each line decoded only to be understood, so a
 // rewrite can put every untouched line back byte for byte.
-#include "library/ini_file.h"
+#include "base/ini_file.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <optional>
 #include <vector>
 
-#include "library/codec.h"
+#include "base/codec.h"
 
 namespace vesko {
 namespace {

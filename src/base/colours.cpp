@@ -1,11 +1,11 @@
-// Colour texts: the reading order of ParseColour (evaluate, name, number, "&h", "#", palette or
-// system colour) and the fixed colours it can select.
-#include "library/colours.h"
+// Colour texts: the reading order of a colour text (name, number, "&h", "#", palette or system
+// colour) and the fixed colours it can select. The engine evaluates a script's text first.
+#include "base/colours.h"
 
 #include <array>
 
-#include "library/constant_tables.h"
-#include "library/number_text.h"
+#include "base/constant_tables.h"
+#include "base/number_text.h"
 
 namespace vesko {
 namespace {
@@ -89,10 +89,8 @@ QString ColourByName(const QString& text) {
 
 }  // namespace
 
-Colour ParseColour(const QString& colourText) {
-  // A colour text means the same wherever it is read: no table's names take part, and the
-  // caller's table is active again afterwards.
-  QString text = EvaluateWithoutTable(colourText);
+Colour ColourFromText(const QString& colourText) {
+  QString text = colourText;
   if (!IsNumeric(text)) {
     const QString found = ColourByName(text);
     if (!found.isEmpty()) text = found;

@@ -22,9 +22,18 @@ int NumberByKey(int table, const QString& key);
 // The rows of the table as stored ("key=value"), in their order; empty for an unknown table.
 QStringList TableLines(int table);
 
-// The value of the expression evaluated while the table is active. Nests: the table that was
-// active before (or none) is active again afterwards.
-QString EvaluateWithTable(int table, const QString& expression);
+// Makes a table active (or none, with -1) for its lifetime; the table that was active before is
+// active again afterwards, however evaluation ends, so scopes nest.
+class ActiveTableScope {
+ public:
+  explicit ActiveTableScope(int table);
+  ~ActiveTableScope();
+  ActiveTableScope(const ActiveTableScope&) = delete;
+  ActiveTableScope& operator=(const ActiveTableScope&) = delete;
+
+ private:
+  const void* saved_;
+};
 
 // The evaluator's lookup: the value of `name` in the active table; false when no table is active
 // or it has no such key. An exact key is preferred; otherwise the name matches a key regardless
@@ -33,10 +42,6 @@ bool ActiveTableConstant(const QString& name, QString& value);
 
 // Makes no table active (the start of a top-level run).
 void ClearActiveTable();
-
-// The value of the text evaluated with no table active (colour texts), then the table that was
-// active is active again.
-QString EvaluateWithoutTable(const QString& text);
 
 // A table value as a 32-bit whole number: a numeric text (also "&H…", whose eight digits may set
 // the sign bit) rounded half to even; false when it is not numeric or does not fit.

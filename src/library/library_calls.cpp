@@ -5,7 +5,6 @@
 // where a callee may write into it, and read back before it is released.
 #include <cstring>
 
-#include "engine/commands.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/particles.h"
@@ -14,11 +13,11 @@
 #include "engine/program_text.h"
 #include "engine/registry.h"
 #include "engine/variables.h"
-#include "library/arguments.h"
-#include "library/codec.h"
-#include "library/number_text.h"
+#include "engine/arguments.h"
+#include "base/codec.h"
+#include "base/number_text.h"
 #include "library/structures.h"
-#include "library/text_routines.h"
+#include "base/text_routines.h"
 #include "platform/native_calls.h"
 
 namespace vesko {
@@ -213,6 +212,17 @@ void CmdCallLibrary(StatementRecord& record, ExecContext&) {
   }
   int32_t result = 0;
   if (CallDllFunction(function, record.Operand, result)) State().ResponseValue = QString::number(result);
+}
+
+namespace {
+const CommandBinding kCommands[] = {
+    {u"宣言", CmdDeclare},
+    {u"呼び出せ", CmdCallLibrary},
+};
+}  // namespace
+
+void BindLibraryCalls() {
+  BindCommands(kCommands);
 }
 
 }  // namespace vesko

@@ -1,6 +1,6 @@
 // The PCRE2 wrapper: compiling with the language's options through a bounded cache, matching
 // under limits, and the "$" replacement expander.
-#include "library/regex.h"
+#include "base/regex.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>

@@ -23,8 +23,9 @@ constexpr Colour SystemColour(int index) {
 
 constexpr bool IsSystemColour(Colour colour) { return colour < 0; }
 
-// Never fails: what cannot be read is black (0).
-Colour ParseColour(const QString& text);
+// A colour text as written (the engine's ParseColour evaluates it first). Never fails: what
+// cannot be read is black (0).
+Colour ColourFromText(const QString& text);
 
 // "&h" and red, green, blue as two upper-case hexadecimal digits each; a system colour as "&h"
 // and its eight digits.

@@ -1,0 +1,53 @@
+// The one seam between the engine and the windows layer. Everything a script reaches that needs
+// windows (objects and their properties, window events, console actions on controls, pictures,
+// the replace dialog) goes through this interface; the engine never includes a widget header.
+// The default host knows no objects and has no events, so the engine and the library run and
+// test without a display. The windows layer installs its own host at start-up.
+#pragma once
+#include <QString>
+#include <memory>
+
+namespace vesko {
+
+class ObjectHost {
+ public:
+  virtual ~ObjectHost() = default;
+
+  // The condition type test "オブジェクト": true when `name` names an object.
+  virtual bool IsObject(const QString& /*name*/) { return false; }
+  // A property read as a value (⟦ボタン1の名前⟧); false when `name` is no object's property.
+  virtual bool GetProperty(const QString& /*name*/, const QString& /*arguments*/, QString& /*value*/) { return false; }
+  // The assignment probe ⟦ボタン1の色は赤⟧: sets the property when `name` is one and returns true;
+  // otherwise reports nothing and returns false, so the statement assigns a variable instead.
+  virtual bool SetPropertyIfAny(const QString& /*name*/, const QString& /*valueText*/) { return false; }
+
+  // Lets pending window events run (event procedures included). Called through PumpEvents.
+  virtual void ProcessEvents() {}
+  // True while something can still raise an event (an open window, a running timer): 待機 keeps
+  // waiting for it.
+  virtual bool HasEventSources() { return false; }
+  // A console action line ("@クリック ボタン1"); false when the host does not know the action.
+  virtual bool RunConsoleAction(const QString& /*line*/) { return false; }
+  // The end of a top-level run: windows, menus, media and tray icons go away.
+  virtual void EndRun() {}
+
+  // 保存 of a picture object to `path`; false when `name` is no picture.
+  virtual bool SavePicture(const QString& /*name*/, const QString& /*path*/) { return false; }
+  // ⟦テキスト1から「犬」を「猫」に置き換え⟧: the replace dialog over a text box; false when
+  // `object` is no text box.
+  virtual bool OpenReplaceDialog(const QString& /*object*/, const QString& /*search*/, const QString& /*replacement*/) {
+    return false;
+  }
+};
+
+// The host installed now (the default one until the windows layer installs its own).
+ObjectHost& Host();
+// Installs `host`; a null pointer restores the default.
+void SetObjectHost(std::unique_ptr<ObjectHost> host);
+
+// The one event pump of the engine: loops, waits and long operations call it freely; it asks the
+// host at most every 10 ms, since a pass of the window system costs far more than a statement.
+// `now` skips the throttle (待機, 休憩, a wait's sleep).
+void PumpEvents(bool now = false);
+
+}  // namespace vesko
