@@ -307,10 +307,11 @@ void Bind(KeyedCollection& registry, Rows& rows, std::span<const CommandBinding>
   }
 }
 
-QStringList Unbound(const KeyedCollection& registry) {
+// The first name of every row still unbound, in table order.
+QStringList Unbound(const Rows& rows) {
   QStringList names;
-  for (const auto& entry : registry.Items())
-    if (entry->Handler == &CmdNotAvailable) names << entry->Name;
+  for (const auto& members : rows.Members)
+    if (!members.empty() && members.front()->Handler == &CmdNotAvailable) names << members.front()->Name;
   return names;
 }
 
@@ -346,8 +347,8 @@ void BindChangeTargets(std::span<const CommandBinding> bindings) {
   Bind(ChangeTargetRegistry(), ChangeTargetRows(), bindings);
 }
 
-QStringList UnboundCommands() { return Unbound(CommandRegistry()); }
-QStringList UnboundChangeTargets() { return Unbound(ChangeTargetRegistry()); }
+QStringList UnboundCommands() { return Unbound(CommandRows()); }
+QStringList UnboundChangeTargets() { return Unbound(ChangeTargetRows()); }
 QStringList UnknownCommandBindings() { return UnknownNames(); }
 
 }  // namespace vesko

@@ -286,8 +286,11 @@ void BuildFunctionRegistry() {
 
 QStringList UnboundFunctions() {
   QStringList names;
-  for (const auto& entry : FunctionRegistry().Items())
-    if (entry->Function == &NotAvailable) names << entry->Name;
+  for (const FunctionRow& row : kFunctionRows) {
+    const QString first = QString::fromUtf16(row.Names).section(u',', 0, 0);
+    if (const xxCmdData* entry = FunctionRegistry().Find(first); entry && entry->Function == &NotAvailable)
+      names << first;
+  }
   return names;
 }
 

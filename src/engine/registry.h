@@ -83,7 +83,8 @@ void BindChangeTargets(std::span<const CommandBinding> bindings);
 // The handler of every registered name that no module has bound.
 void CmdNotAvailable(StatementRecord& record, ExecContext& context);
 
-// For the registration check: names still unbound, and names bound that no table has.
+// For the registration check: the first name of every row still unbound (table order), and
+// names bound that no table has.
 QStringList UnboundCommands();
 QStringList UnboundChangeTargets();
 QStringList UnknownCommandBindings();

@@ -1,0 +1,55 @@
+// Every module binds its handlers by name into the ordered name tables. A name bound that no
+// table has is a typing error in a binding array; a name in a table that nobody binds must be on
+// the list of names still waiting for their module, so that nothing goes unbound unnoticed.
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include "engine/functions.h"
+#include "engine/registry.h"
+
+using namespace vesko;
+
+namespace {
+
+QStringList Listed(std::initializer_list<const char16_t*> names) {
+  QStringList out;
+  for (const char16_t* n : names) out << QString::fromUtf16(n);
+  return out;
+}
+
+// What is listed but bound by now, and what is unbound but not listed.
+void ExpectPending(const QStringList& unbound, const QStringList& pending) {
+  const QSet<QString> a(unbound.begin(), unbound.end()), b(pending.begin(), pending.end());
+  QStringList missing;
+  for (const QString& name : unbound)
+    if (!b.contains(name)) missing << QStringLiteral("u\"%1\"").arg(name);
+  EXPECT_EQ(missing.join(QStringLiteral(", ")).toStdString(), "") << "unbound and not pending";
+  EXPECT_EQ(QStringList((b - a).values()).join(u' ').toStdString(), "") << "pending but bound (or not registered)";
+}
+
+}  // namespace
+
+TEST(Registration, EveryBoundNameIsRegistered) {
+  EXPECT_EQ(UnknownCommandBindings(), QStringList());
+  EXPECT_EQ(UnknownFunctionBindings(), QStringList());
+}
+
+TEST(Registration, EveryUnboundNameIsPending) {
+  // Windows and controls, drawing and the turtle, image effects, media, dialogs and printing.
+  ExpectPending(UnboundCommands(),
+                Listed({u"画像コピー", u"作れ", u"変え", u"使う", u"選択", u"追加", u"閉じる", u"入力", u"印刷",
+                        u"アクティブ", u"消せ", u"閉じない", u"検索", u"進", u"右へ", u"左へ", u"前へ", u"後ろへ",
+                        u"枝", u"円", u"線", u"四角形", u"書け", u"大きくスタンプ", u"スタンプ", u"点", u"塗れ",
+                        u"出て", u"隠れ", u"上げ", u"下げ", u"焦点", u"最前面", u"最背面", u"再描画", u"ついて",
+                        u"ポップアップメニュー", u"移動開始", u"挿入", u"手前", u"戻", u"リピート再生", u"再生",
+                        u"停止", u"演奏", u"透過処理", u"クリア", u"フェードイン", u"フェードアウト", u"右回転",
+                        u"左右回転", u"上下回転", u"色反転", u"ネガポジ", u"ストライプイン", u"ストライプアウト",
+                        u"スライドイン", u"スライドアウト", u"ランダムライン", u"ランダムドット", u"白黒",
+                        u"モザイク", u"コントラスト", u"セピア", u"ぼかし", u"エンボス", u"ソラリゼーション",
+                        u"鮮明化", u"合成", u"回転", u"グラデーション"}));
+  ExpectPending(UnboundChangeTargets(),
+                Listed({u"色", u"形", u"背景", u"タイトル", u"位置", u"場所", u"向き", u"太さ", u"マウスカーソル",
+                        u"音色", u"テンポ", u"JPEGプログレッシブ", u"JPEG圧縮率"}));
+  ExpectPending(UnboundFunctions(), Listed({u"アイコンの横", u"アイコンの縦", u"色", u"マウスカーソル", u"アイコンの色"}));
+}
