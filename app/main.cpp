@@ -1,10 +1,10 @@
 // ormica: the interpreter, a "/run " script runner, or, under any other name, a packaged program.
-#include <QApplication>
 #include <QByteArray>
 
 #include "app/modules.h"
 #include "engine/startup.h"
 #include "platform/prompts.h"
+#include "objects/qt_application.h"
 #include "objects/qt_desktop.h"
 #include "objects/qt_prompts.h"
 
@@ -24,12 +24,16 @@ int main(int argc, char** argv) {
   const bool console = vesko::ConsoleModeRequested();
   if (console) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QuietMessageHandler);
-  QApplication app(argc, argv);
+  // A console script that opens no window never starts the widget stack; with a display, message
+  // boxes are windows from the first statement on.
+  vesko::SetApplicationArguments(argc, argv);
+  if (!console) vesko::EnsureWidgetStack();
   vesko::BindAllModules();
   vesko::InstallQtDesktop();
   vesko::SetPrompts(console ? vesko::MakeConsolePrompts() : vesko::MakeQtPrompts());
 
-  QStringList arguments = QCoreApplication::arguments();
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   const QString executable = arguments.isEmpty() ? QString() : arguments.takeFirst();
   if (vesko::ChooseStartMode(QString(), executable) == vesko::StartMode::Interpreter)
     if (const std::optional<int> status = vesko::RunToolOption(arguments)) return *status;

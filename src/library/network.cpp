@@ -4,7 +4,6 @@
 // lose any user name and password they carry.
 #include <curl/curl.h>
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <mutex>
@@ -19,6 +18,7 @@
 #include "base/file_paths.h"
 #include "engine/functions.h"
 #include "base/kana_width.h"
+#include "platform/instances.h"
 #include "base/text_routines.h"
 
 namespace vesko {
@@ -48,7 +48,7 @@ bool IsWebAddress(const QString& address) {
 }
 
 QString UserAgent() {
-  const QString path = QCoreApplication::applicationFilePath();
+  const QString path = ExecutablePath();
   const QString name = path.isEmpty() ? QString() : QFileInfo(path).completeBaseName();
   return name.isEmpty() ? QStringLiteral("ormica") : name;
 }

@@ -1,6 +1,5 @@
 // System information: colours made from parts, the environment, the program's own version and
 // file, the operating system, the command line's files, and what the desktop reports.
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QProcessEnvironment>
@@ -13,6 +12,7 @@
 #include "library/date_time.h"
 #include "engine/functions.h"
 #include "base/text_routines.h"
+#include "platform/instances.h"
 #include "platform/desktop_info.h"
 
 namespace vesko {
@@ -75,8 +75,7 @@ void FnVersion(FunctionCall& call) {
 // The running program's own file: there are no separate library or screen-saver forms of it to
 // prefer here.
 QString ProgramPath() {
-  if (QCoreApplication::instance()) return QCoreApplication::applicationFilePath();
-  return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+  return ExecutablePath();
 }
 
 void FnLastModified(FunctionCall& call) {

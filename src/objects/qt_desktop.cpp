@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include "platform/desktop_info.h"
+#include "objects/qt_application.h"
 #include "objects/qt_desktop.h"
 
 namespace vesko {
@@ -16,21 +17,31 @@ namespace {
 class QtDesktop final : public DesktopInfo {
  public:
   QSize ScreenSize() const override {
+    EnsureWidgetStack();
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->size() : QSize(0, 0);
   }
-  QPoint CursorPosition() const override { return QCursor::pos(); }
+  QPoint CursorPosition() const override {
+    EnsureWidgetStack();
+    return QCursor::pos();
+  }
   QString ClipboardText() const override {
+    EnsureWidgetStack();
     const QClipboard* clipboard = QGuiApplication::clipboard();
     return clipboard ? clipboard->text() : QString();
   }
   bool SetClipboardText(const QString& text) const override {
+    EnsureWidgetStack();
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard) clipboard->setText(text);
     return clipboard != nullptr;
   }
-  QStringList FontFamilies() const override { return QFontDatabase::families(); }
+  QStringList FontFamilies() const override {
+    EnsureWidgetStack();
+    return QFontDatabase::families();
+  }
   QString ActiveWindowTitle() const override {
+    EnsureWidgetStack();
     const QWindow* window = QGuiApplication::focusWindow();
     return window ? window->title() : QString();
   }

@@ -7,8 +7,10 @@
 
 namespace vesko {
 
+QString ExecutablePath() { return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(); }
+
 bool AnotherInstanceRunning() {
-  const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+  const QString self = ExecutablePath();
   if (self.isEmpty()) return false;
   const QString own = QString::number(getpid());
   const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
