@@ -26,6 +26,7 @@
 #include "base/constant_tables.h"
 #include "base/file_paths.h"
 #include "engine/functions.h"
+#include "platform/system_library.h"
 #include "base/text_routines.h"
 
 namespace vesko {
@@ -55,9 +56,111 @@ class Utf8Names {
   locale_t previous_ = LC_GLOBAL_LOCALE;
 };
 
+// The archive library's functions, opened when an archive is first read or written.
+struct ArchiveApi {
+  decltype(&archive_entry_copy_hardlink) entry_copy_hardlink = nullptr;
+  decltype(&archive_entry_copy_pathname) entry_copy_pathname = nullptr;
+  decltype(&archive_entry_filetype) entry_filetype = nullptr;
+  decltype(&archive_entry_free) entry_free = nullptr;
+  decltype(&archive_entry_hardlink) entry_hardlink = nullptr;
+  decltype(&archive_entry_new) entry_new = nullptr;
+  decltype(&archive_entry_pathname) entry_pathname = nullptr;
+  decltype(&archive_entry_perm) entry_perm = nullptr;
+  decltype(&archive_entry_set_filetype) entry_set_filetype = nullptr;
+  decltype(&archive_entry_set_mtime) entry_set_mtime = nullptr;
+  decltype(&archive_entry_set_perm) entry_set_perm = nullptr;
+  decltype(&archive_entry_set_size) entry_set_size = nullptr;
+  decltype(&archive_entry_size) entry_size = nullptr;
+  decltype(&archive_entry_size_is_set) entry_size_is_set = nullptr;
+  decltype(&archive_entry_symlink) entry_symlink = nullptr;
+  decltype(&archive_errno) error_number = nullptr;
+  decltype(&archive_format) format = nullptr;
+  decltype(&archive_read_data_block) read_data_block = nullptr;
+  decltype(&archive_read_free) read_free = nullptr;
+  decltype(&archive_read_new) read_new = nullptr;
+  decltype(&archive_read_next_header) read_next_header = nullptr;
+  decltype(&archive_read_open_filename) read_open_filename = nullptr;
+  decltype(&archive_read_set_options) read_set_options = nullptr;
+  decltype(&archive_read_support_filter_all) read_support_filter_all = nullptr;
+  decltype(&archive_read_support_format_all) read_support_format_all = nullptr;
+  decltype(&archive_write_add_filter_bzip2) write_add_filter_bzip2 = nullptr;
+  decltype(&archive_write_add_filter_compress) write_add_filter_compress = nullptr;
+  decltype(&archive_write_add_filter_gzip) write_add_filter_gzip = nullptr;
+  decltype(&archive_write_add_filter_xz) write_add_filter_xz = nullptr;
+  decltype(&archive_write_close) write_close = nullptr;
+  decltype(&archive_write_data) write_data = nullptr;
+  decltype(&archive_write_data_block) write_data_block = nullptr;
+  decltype(&archive_write_disk_new) write_disk_new = nullptr;
+  decltype(&archive_write_disk_set_options) write_disk_set_options = nullptr;
+  decltype(&archive_write_finish_entry) write_finish_entry = nullptr;
+  decltype(&archive_write_free) write_free = nullptr;
+  decltype(&archive_write_header) write_header = nullptr;
+  decltype(&archive_write_new) write_new = nullptr;
+  decltype(&archive_write_open_fd) write_open_fd = nullptr;
+  decltype(&archive_write_set_format_pax_restricted) write_set_format_pax_restricted = nullptr;
+  decltype(&archive_write_set_format_zip) write_set_format_zip = nullptr;
+  decltype(&archive_write_set_options) write_set_options = nullptr;
+};
+
+// Null when the library cannot be opened.
+const ArchiveApi* ArchiveLibrary() {
+  static const ArchiveApi* api = []() -> const ArchiveApi* {
+    static const SystemLibrary library("libarchive.so.13");
+    static ArchiveApi a;
+    const bool ok =
+           library.Resolve(a.entry_copy_hardlink, "archive_entry_copy_hardlink") &&
+           library.Resolve(a.entry_copy_pathname, "archive_entry_copy_pathname") &&
+           library.Resolve(a.entry_filetype, "archive_entry_filetype") &&
+           library.Resolve(a.entry_free, "archive_entry_free") &&
+           library.Resolve(a.entry_hardlink, "archive_entry_hardlink") &&
+           library.Resolve(a.entry_new, "archive_entry_new") &&
+           library.Resolve(a.entry_pathname, "archive_entry_pathname") &&
+           library.Resolve(a.entry_perm, "archive_entry_perm") &&
+           library.Resolve(a.entry_set_filetype, "archive_entry_set_filetype") &&
+           library.Resolve(a.entry_set_mtime, "archive_entry_set_mtime") &&
+           library.Resolve(a.entry_set_perm, "archive_entry_set_perm") &&
+           library.Resolve(a.entry_set_size, "archive_entry_set_size") &&
+           library.Resolve(a.entry_size, "archive_entry_size") &&
+           library.Resolve(a.entry_size_is_set, "archive_entry_size_is_set") &&
+           library.Resolve(a.entry_symlink, "archive_entry_symlink") &&
+           library.Resolve(a.error_number, "archive_errno") &&
+           library.Resolve(a.format, "archive_format") &&
+           library.Resolve(a.read_data_block, "archive_read_data_block") &&
+           library.Resolve(a.read_free, "archive_read_free") &&
+           library.Resolve(a.read_new, "archive_read_new") &&
+           library.Resolve(a.read_next_header, "archive_read_next_header") &&
+           library.Resolve(a.read_open_filename, "archive_read_open_filename") &&
+           library.Resolve(a.read_set_options, "archive_read_set_options") &&
+           library.Resolve(a.read_support_filter_all, "archive_read_support_filter_all") &&
+           library.Resolve(a.read_support_format_all, "archive_read_support_format_all") &&
+           library.Resolve(a.write_add_filter_bzip2, "archive_write_add_filter_bzip2") &&
+           library.Resolve(a.write_add_filter_compress, "archive_write_add_filter_compress") &&
+           library.Resolve(a.write_add_filter_gzip, "archive_write_add_filter_gzip") &&
+           library.Resolve(a.write_add_filter_xz, "archive_write_add_filter_xz") &&
+           library.Resolve(a.write_close, "archive_write_close") &&
+           library.Resolve(a.write_data, "archive_write_data") &&
+           library.Resolve(a.write_data_block, "archive_write_data_block") &&
+           library.Resolve(a.write_disk_new, "archive_write_disk_new") &&
+           library.Resolve(a.write_disk_set_options, "archive_write_disk_set_options") &&
+           library.Resolve(a.write_finish_entry, "archive_write_finish_entry") &&
+           library.Resolve(a.write_free, "archive_write_free") &&
+           library.Resolve(a.write_header, "archive_write_header") &&
+           library.Resolve(a.write_new, "archive_write_new") &&
+           library.Resolve(a.write_open_fd, "archive_write_open_fd") &&
+           library.Resolve(a.write_set_format_pax_restricted, "archive_write_set_format_pax_restricted") &&
+           library.Resolve(a.write_set_format_zip, "archive_write_set_format_zip") &&
+           library.Resolve(a.write_set_options, "archive_write_set_options");
+    return ok ? &a : nullptr;
+  }();
+  return api;
+}
+
+// Only after ArchiveLibrary() said the library is there.
+const ArchiveApi& Lib() { return *ArchiveLibrary(); }
+
 struct ReadHandle {
-  archive* a = archive_read_new();
-  ~ReadHandle() { archive_read_free(a); }
+  archive* a = Lib().read_new();
+  ~ReadHandle() { Lib().read_free(a); }
 };
 
 QByteArray DiskName(const QString& path) { return QFile::encodeName(path); }
@@ -83,15 +186,15 @@ QString KindOfFormat(int format) {
 
 // What an archive of no known extension is, from its first entry.
 QString ProbeKind(const QString& path) {
-  if (!QFileInfo(path).isFile()) return QString();
+  if (!QFileInfo(path).isFile() || !ArchiveLibrary()) return QString();
   ReadHandle r;
-  archive_read_support_filter_all(r.a);
-  archive_read_support_format_all(r.a);
-  if (archive_read_open_filename(r.a, DiskName(path).constData(), kBlock) != ARCHIVE_OK) return QString();
+  Lib().read_support_filter_all(r.a);
+  Lib().read_support_format_all(r.a);
+  if (Lib().read_open_filename(r.a, DiskName(path).constData(), kBlock) != ARCHIVE_OK) return QString();
   archive_entry* entry = nullptr;
-  const int status = archive_read_next_header(r.a, &entry);
+  const int status = Lib().read_next_header(r.a, &entry);
   if (status != ARCHIVE_OK && status != ARCHIVE_WARN) return QString();
-  return KindOfFormat(archive_format(r.a));
+  return KindOfFormat(Lib().format(r.a));
 }
 
 bool IsAbsoluteText(const QString& path) {
@@ -173,50 +276,51 @@ void AddSpec(const QString& base, const QString& spec, const QString& skip, QLis
 int ErrorOr(int fallback) { return errno != 0 ? errno : fallback; }
 
 int WriteLibarchive(const QString& kind, const QString& path, const QList<PackItem>& items, QSaveFile& out) {
+  if (!ArchiveLibrary()) return ELIBACC;
   Utf8Names utf8;
-  archive* a = archive_write_new();
+  archive* a = Lib().write_new();
   if (kind == u"zip") {
-    archive_write_set_format_zip(a);
-    archive_write_set_options(a, "zip:hdrcharset=UTF-8");
+    Lib().write_set_format_zip(a);
+    Lib().write_set_options(a, "zip:hdrcharset=UTF-8");
   } else {
-    archive_write_set_format_pax_restricted(a);
+    Lib().write_set_format_pax_restricted(a);
     const QString ext = NameExtension(path);
-    if (ext == u"tgz" || ext == u"gz") archive_write_add_filter_gzip(a);
-    else if (ext == u"tbz" || ext == u"tb2" || ext == u"bz2") archive_write_add_filter_bzip2(a);
-    else if (ext == u"taz" || ext == u"z") archive_write_add_filter_compress(a);
-    else if (ext == u"xz") archive_write_add_filter_xz(a);
+    if (ext == u"tgz" || ext == u"gz") Lib().write_add_filter_gzip(a);
+    else if (ext == u"tbz" || ext == u"tb2" || ext == u"bz2") Lib().write_add_filter_bzip2(a);
+    else if (ext == u"taz" || ext == u"z") Lib().write_add_filter_compress(a);
+    else if (ext == u"xz") Lib().write_add_filter_xz(a);
   }
   int code = 0;
-  if (archive_write_open_fd(a, out.handle()) != ARCHIVE_OK) code = ErrorOr(EIO);
+  if (Lib().write_open_fd(a, out.handle()) != ARCHIVE_OK) code = ErrorOr(EIO);
   QByteArray buffer(kBlock, Qt::Uninitialized);
   for (const PackItem& item : items) {
     if (code != 0) break;
     const QFileInfo info(item.DiskPath);
-    archive_entry* entry = archive_entry_new();
-    archive_entry_copy_pathname(entry, item.Name.toUtf8().constData());
-    archive_entry_set_mtime(entry, info.lastModified().toSecsSinceEpoch(), 0);
+    archive_entry* entry = Lib().entry_new();
+    Lib().entry_copy_pathname(entry, item.Name.toUtf8().constData());
+    Lib().entry_set_mtime(entry, info.lastModified().toSecsSinceEpoch(), 0);
     const bool executable = info.permissions() & QFileDevice::ExeOwner;
     if (item.Folder) {
-      archive_entry_set_filetype(entry, AE_IFDIR);
-      archive_entry_set_perm(entry, 0755);
+      Lib().entry_set_filetype(entry, AE_IFDIR);
+      Lib().entry_set_perm(entry, 0755);
     } else {
-      archive_entry_set_filetype(entry, AE_IFREG);
-      archive_entry_set_perm(entry, executable ? 0755 : 0644);
-      archive_entry_set_size(entry, info.size());
+      Lib().entry_set_filetype(entry, AE_IFREG);
+      Lib().entry_set_perm(entry, executable ? 0755 : 0644);
+      Lib().entry_set_size(entry, info.size());
     }
     QFile file(item.DiskPath);
     if (!item.Folder && !file.open(QIODevice::ReadOnly)) code = EACCES;
-    else if (archive_write_header(a, entry) != ARCHIVE_OK) code = ErrorOr(EIO);
+    else if (Lib().write_header(a, entry) != ARCHIVE_OK) code = ErrorOr(EIO);
     while (code == 0 && !item.Folder) {
       const qint64 n = file.read(buffer.data(), buffer.size());
       if (n < 0) code = EIO;
       if (n <= 0) break;
-      if (archive_write_data(a, buffer.constData(), size_t(n)) < 0) code = ErrorOr(EIO);
+      if (Lib().write_data(a, buffer.constData(), size_t(n)) < 0) code = ErrorOr(EIO);
     }
-    archive_entry_free(entry);
+    Lib().entry_free(entry);
   }
-  if (archive_write_close(a) != ARCHIVE_OK && code == 0) code = ErrorOr(EIO);
-  archive_write_free(a);
+  if (Lib().write_close(a) != ARCHIVE_OK && code == 0) code = ErrorOr(EIO);
+  Lib().write_free(a);
   return code;
 }
 
@@ -357,6 +461,7 @@ int WriteArchive(const QString& kind, const QString& archive, const QList<PackIt
 }
 
 int ExtractArchive(const QString& archivePath, const QString& folderPath, const ExtractLimits& limits) {
+  if (!ArchiveLibrary()) return ELIBACC;
   const QString folderNative = NativePath(folderPath).isEmpty() ? QStringLiteral(".") : NativePath(folderPath);
   if (!QDir().mkpath(folderNative)) return EACCES;
   // Entries are written under the folder's real path, so that the check against writing
@@ -366,16 +471,16 @@ int ExtractArchive(const QString& archivePath, const QString& folderPath, const 
 
   Utf8Names utf8;
   ReadHandle r;
-  archive_read_support_filter_all(r.a);
-  archive_read_support_format_all(r.a);
-  archive_read_set_options(r.a, "zip:hdrcharset=CP932,lha:hdrcharset=CP932");
+  Lib().read_support_filter_all(r.a);
+  Lib().read_support_format_all(r.a);
+  Lib().read_set_options(r.a, "zip:hdrcharset=CP932,lha:hdrcharset=CP932");
   errno = 0;
-  if (archive_read_open_filename(r.a, DiskName(NativePath(archivePath)).constData(), kBlock) != ARCHIVE_OK) {
-    const int code = archive_errno(r.a);
+  if (Lib().read_open_filename(r.a, DiskName(NativePath(archivePath)).constData(), kBlock) != ARCHIVE_OK) {
+    const int code = Lib().error_number(r.a);
     return code > 0 ? code : ENOENT;
   }
-  archive* disk = archive_write_disk_new();
-  archive_write_disk_set_options(disk, ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_NODOTDOT |
+  archive* disk = Lib().write_disk_new();
+  Lib().write_disk_set_options(disk, ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_NODOTDOT |
                                            ARCHIVE_EXTRACT_SECURE_SYMLINKS);
 
   int code = 0;
@@ -383,21 +488,21 @@ int ExtractArchive(const QString& archivePath, const QString& folderPath, const 
   int count = 0;
   archive_entry* entry = nullptr;
   for (;;) {
-    const int status = archive_read_next_header(r.a, &entry);
+    const int status = Lib().read_next_header(r.a, &entry);
     if (status == ARCHIVE_EOF) break;
     if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
-      code = archive_errno(r.a) > 0 ? archive_errno(r.a) : EILSEQ;
+      code = Lib().error_number(r.a) > 0 ? Lib().error_number(r.a) : EILSEQ;
       break;
     }
     if (++count > limits.MaxEntries) {
       code = EFBIG;
       break;
     }
-    const char* rawName = archive_entry_pathname(entry);
+    const char* rawName = Lib().entry_pathname(entry);
     const QString name = rawName ? QString::fromUtf8(rawName).replace(u'\\', u'/') : QString();
-    const char* rawLink = archive_entry_hardlink(entry);
-    const char* rawSymlink = archive_entry_symlink(entry);
-    const int type = archive_entry_filetype(entry);
+    const char* rawLink = Lib().entry_hardlink(entry);
+    const char* rawSymlink = Lib().entry_symlink(entry);
+    const int type = Lib().entry_filetype(entry);
     bool safe = IsSafeName(name) && !CleanName(name).isEmpty();
     if (rawLink) safe = safe && IsSafeName(QString::fromUtf8(rawLink).replace(u'\\', u'/'));
     else if (type == AE_IFLNK)
@@ -409,20 +514,20 @@ int ExtractArchive(const QString& archivePath, const QString& folderPath, const 
     }
     // The declared size counts before anything is written: the disk file takes that size even
     // when the data is one long hole.
-    const int64_t declared = archive_entry_size_is_set(entry) ? std::max<int64_t>(0, archive_entry_size(entry)) : 0;
+    const int64_t declared = Lib().entry_size_is_set(entry) ? std::max<int64_t>(0, Lib().entry_size(entry)) : 0;
     if (declared > limits.MaxBytes - written) {
       code = EFBIG;
       break;
     }
     const int64_t start = written;
     written += declared;
-    archive_entry_copy_pathname(entry, (root + u'/' + CleanName(name)).toUtf8().constData());
+    Lib().entry_copy_pathname(entry, (root + u'/' + CleanName(name)).toUtf8().constData());
     if (rawLink)
-      archive_entry_copy_hardlink(entry, (root + u'/' + CleanName(QString::fromUtf8(rawLink))).toUtf8().constData());
-    if (type == AE_IFDIR) archive_entry_set_perm(entry, 0755);
-    else if (type == AE_IFREG) archive_entry_set_perm(entry, 0644 | (archive_entry_perm(entry) & 0111));
-    if (archive_write_header(disk, entry) != ARCHIVE_OK) {
-      code = archive_errno(disk) > 0 ? archive_errno(disk) : EPERM;
+      Lib().entry_copy_hardlink(entry, (root + u'/' + CleanName(QString::fromUtf8(rawLink))).toUtf8().constData());
+    if (type == AE_IFDIR) Lib().entry_set_perm(entry, 0755);
+    else if (type == AE_IFREG) Lib().entry_set_perm(entry, 0644 | (Lib().entry_perm(entry) & 0111));
+    if (Lib().write_header(disk, entry) != ARCHIVE_OK) {
+      code = Lib().error_number(disk) > 0 ? Lib().error_number(disk) : EPERM;
       continue;
     }
     const void* block = nullptr;
@@ -430,27 +535,27 @@ int ExtractArchive(const QString& archivePath, const QString& folderPath, const 
     la_int64_t offset = 0;
     int data = ARCHIVE_OK;
     int64_t end = 0;
-    while ((data = archive_read_data_block(r.a, &block, &size, &offset)) == ARCHIVE_OK) {
+    while ((data = Lib().read_data_block(r.a, &block, &size, &offset)) == ARCHIVE_OK) {
       end = std::max<int64_t>(end, int64_t(offset) + int64_t(size));
       written = start + std::max(declared, end);
       if (written > limits.MaxBytes) break;
-      if (archive_write_data_block(disk, block, size, offset) < ARCHIVE_OK) {
-        code = archive_errno(disk) > 0 ? archive_errno(disk) : EIO;
+      if (Lib().write_data_block(disk, block, size, offset) < ARCHIVE_OK) {
+        code = Lib().error_number(disk) > 0 ? Lib().error_number(disk) : EIO;
         break;
       }
     }
-    archive_write_finish_entry(disk);
+    Lib().write_finish_entry(disk);
     if (written > limits.MaxBytes) {
       code = EFBIG;
       break;
     }
     if (data != ARCHIVE_EOF && data != ARCHIVE_OK) {
-      code = archive_errno(r.a) > 0 ? archive_errno(r.a) : EILSEQ;
+      code = Lib().error_number(r.a) > 0 ? Lib().error_number(r.a) : EILSEQ;
       break;
     }
   }
-  archive_write_close(disk);
-  archive_write_free(disk);
+  Lib().write_close(disk);
+  Lib().write_free(disk);
   return code;
 }
 

@@ -6,7 +6,6 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
-#include <mutex>
 
 #include "engine/registry.h"
 #include "engine/engine_state.h"
@@ -18,6 +17,7 @@
 #include "base/file_paths.h"
 #include "engine/functions.h"
 #include "base/kana_width.h"
+#include "platform/system_library.h"
 #include "platform/instances.h"
 #include "base/text_routines.h"
 
@@ -87,18 +87,51 @@ int ReportProgress(void*, curl_off_t total, curl_off_t now, curl_off_t, curl_off
   return State().StopRequested ? 1 : 0;
 }
 
-void InitialiseCurl() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// The transfer library's functions, opened on the first download.
+struct CurlApi {
+  decltype(&curl_global_init) global_init = nullptr;
+  decltype(&curl_easy_init) easy_init = nullptr;
+  decltype(&curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&curl_easy_perform) easy_perform = nullptr;
+  decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&curl_easy_strerror) easy_strerror = nullptr;
+  decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&curl_slist_append) slist_append = nullptr;
+  decltype(&curl_slist_free_all) slist_free_all = nullptr;
+};
+
+// Null when the library cannot be opened.
+const CurlApi* Curl() {
+  static const CurlApi* api = []() -> const CurlApi* {
+    static const SystemLibrary library("libcurl.so.4");
+    static CurlApi a;
+    const bool ok = library.Resolve(a.global_init, "curl_global_init") &&
+                    library.Resolve(a.easy_init, "curl_easy_init") &&
+                    library.Resolve(a.easy_setopt, "curl_easy_setopt") &&
+                    library.Resolve(a.easy_perform, "curl_easy_perform") &&
+                    library.Resolve(a.easy_getinfo, "curl_easy_getinfo") &&
+                    library.Resolve(a.easy_strerror, "curl_easy_strerror") &&
+                    library.Resolve(a.easy_cleanup, "curl_easy_cleanup") &&
+                    library.Resolve(a.slist_append, "curl_slist_append") &&
+                    library.Resolve(a.slist_free_all, "curl_slist_free_all");
+    if (!ok) return nullptr;
+    a.global_init(CURL_GLOBAL_DEFAULT);
+    return &a;
+  }();
+  return api;
 }
 
 struct Handle {
-  CURL* Curl = curl_easy_init();
-  curl_slist* Headers = nullptr;
+  explicit Handle(const CurlApi& api) : Api(api), Curl(api.easy_init()) {}
   ~Handle() {
-    curl_slist_free_all(Headers);
-    if (Curl) curl_easy_cleanup(Curl);
+    Api.slist_free_all(Headers);
+    if (Curl) Api.easy_cleanup(Curl);
   }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  const CurlApi& Api;
+  CURL* Curl;
+  curl_slist* Headers = nullptr;
 };
 
 // Runs one request into the sink. Reports 204 when the address cannot be reached or answers
@@ -109,8 +142,12 @@ bool Transfer(const QString& address, const QByteArray* post, Sink& sink) {
     ShowError(204, Icon::Error, shown);
     return false;
   }
-  InitialiseCurl();
-  Handle h;
+  const CurlApi* api = Curl();
+  if (!api) {
+    ShowError(999, Icon::Error, QStringLiteral("通信ライブラリを読み込めません。"));
+    return false;
+  }
+  Handle h(*api);
   if (!h.Curl) {
     ShowError(999, Icon::Error, QStringLiteral("通信を始められません。"));
     return false;
@@ -119,38 +156,38 @@ bool Transfer(const QString& address, const QByteArray* post, Sink& sink) {
   const QByteArray url = address.trimmed().toUtf8();
   const QByteArray agent = UserAgent().toUtf8();
   CURL* c = h.Curl;
-  curl_easy_setopt(c, CURLOPT_URL, url.constData());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_USERAGENT, agent.constData());
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, problem);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, ReceiveBody);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, ReportProgress);
-  curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+  api->easy_setopt(c, CURLOPT_URL, url.constData());
+  api->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  api->easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  api->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  api->easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
+  api->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  api->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  api->easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
+  api->easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  api->easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+  api->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  api->easy_setopt(c, CURLOPT_USERAGENT, agent.constData());
+  api->easy_setopt(c, CURLOPT_ERRORBUFFER, problem);
+  api->easy_setopt(c, CURLOPT_WRITEFUNCTION, ReceiveBody);
+  api->easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+  api->easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  api->easy_setopt(c, CURLOPT_XFERINFOFUNCTION, ReportProgress);
+  api->easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
   // Always the current copy, never one a cache kept.
-  h.Headers = curl_slist_append(h.Headers, "Cache-Control: no-cache");
-  h.Headers = curl_slist_append(h.Headers, "Pragma: no-cache");
+  h.Headers = api->slist_append(h.Headers, "Cache-Control: no-cache");
+  h.Headers = api->slist_append(h.Headers, "Pragma: no-cache");
   if (post) {
-    h.Headers = curl_slist_append(h.Headers, "Content-Type: application/x-www-form-urlencoded");
-    curl_easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, post->constData());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(post->size()));
+    h.Headers = api->slist_append(h.Headers, "Content-Type: application/x-www-form-urlencoded");
+    api->easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    api->easy_setopt(c, CURLOPT_POSTFIELDS, post->constData());
+    api->easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(post->size()));
   }
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, h.Headers);
+  api->easy_setopt(c, CURLOPT_HTTPHEADER, h.Headers);
 
-  const CURLcode code = curl_easy_perform(c);
+  const CURLcode code = api->easy_perform(c);
   long status = 0;
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  api->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
   if (sink.TooLarge) {
     ShowError(999, Icon::Error, QStringLiteral("受信するデータが大きすぎます。"));
     return false;
@@ -171,7 +208,7 @@ bool Transfer(const QString& address, const QByteArray* post, Sink& sink) {
       return false;
     default: {
       // The library's own text may quote the address; it never shows the password we strip.
-      QString detail = QString::fromUtf8(problem[0] ? problem : curl_easy_strerror(code));
+      QString detail = QString::fromUtf8(problem[0] ? problem : api->easy_strerror(code));
       if (detail.contains(QString::fromUtf8(url))) detail.replace(QString::fromUtf8(url), shown);
       ShowError(999, Icon::Error, detail);
       return false;
