@@ -143,24 +143,6 @@ size_t FindLoopEnd(size_t first) {
   return lines.empty() ? 0 : lines.size() - 1;
 }
 
-// After 繰り返しから抜ける on line `n`: the loop's own end line, nested loops counted, or the
-// line before a procedure end that comes first.
-size_t SkipToOwnEnd(size_t n) {
-  const std::vector<StatementRecord>& lines = CurrentStatements();
-  int nesting = 0;
-  for (;;) {
-    if (n + 1 >= lines.size()) return lines.empty() ? 0 : lines.size() - 1;
-    if (lines[n + 1].Kind == StatementKind::ProcedureEnd) return n;
-    const LoopRole role = RoleOf(lines[++n]);
-    if (role == LoopRole::End) {
-      if (nesting == 0) return n;
-      --nesting;
-    } else if (role == LoopRole::Start) {
-      ++nesting;
-    }
-  }
-}
-
 // Passes over the block body after the loop line `opener`. Each pass runs up to the loop's end
 // line, or up to a procedure end or the end of the program (the loop then ends there). A jump
 // to a line outside the loop ends the loop and is handed on.
@@ -189,7 +171,10 @@ Completion RunBlockBody(const LoopPlan& plan, int32_t opener) {
     if (!plan.Forever && !plan.Bounded && i >= plan.Count) break;
     int32_t n = first;
     const Completion done = RunLines(n, step, owns);
-    if (done.Kind == Flow::LeaveLoop) return Completion::JumpTo(static_cast<int32_t>(SkipToOwnEnd(static_cast<size_t>(n))));
+    if (done.Kind == Flow::LeaveLoop) {
+      ProgramRecord* program = CurrentProgramRecord();
+      return program ? Completion::JumpTo(ConstructEnd(*program, opener)) : Completion();
+    }
     if (!done.IsNormal()) return done;
     if (open) return Completion::JumpTo(n - 1);  // the procedure end runs next
     end = n;

@@ -1,7 +1,9 @@
 // The program index and the top-level run of a program.
 #include "engine/statement_runner.h"
 
+#include "engine/commands.h"
 #include "engine/procedures.h"
+#include "engine/registry.h"
 
 namespace vesko {
 namespace {
@@ -19,19 +21,36 @@ bool OpensIfBlock(const QString& text) {
   return text.startsWith(u"もし") && text != u"もし終わり" && text.endsWith(u"なら");
 }
 
+// Whether the line's verb resolves to the loop command, as dispatch resolves it (exact name, then
+// the first registered name the verb contains): ⟦繰り返しから抜ける⟧ holds "繰り返" but is 抜ける.
+bool IsLoopCommand(const StatementRecord& record) {
+  if (record.Kind != StatementKind::Command) return false;
+  if (record.Handler) return record.Handler == &CmdLoop;
+  if (const xxCmdData* entry = CommandRegistry().Find(record.Verb)) return entry->Handler == &CmdLoop;
+  for (const auto& candidate : CommandRegistry().Items())
+    if (!candidate->Name.isEmpty() && record.Verb.contains(candidate->Name)) return candidate->Handler == &CmdLoop;
+  return false;
+}
+
 // Loop ends pair with the nearest open block loop; a loop with its body in 「」 (an operand) opens
-// nothing. A loop without an end line runs to the last line.
+// nothing. A procedure end ends the loops still open in it on the line before; a loop without
+// an end line runs to the last line.
 void IndexLoops(const std::vector<StatementRecord>& lines, std::vector<int32_t>& ends) {
   std::vector<int32_t> open;
   for (size_t n = 0; n < lines.size(); ++n) {
     const StatementRecord& r = lines[n];
+    if (r.Kind == StatementKind::ProcedureEnd) {
+      for (int32_t k : open) ends[static_cast<size_t>(k)] = static_cast<int32_t>(n) - 1;
+      open.clear();
+      continue;
+    }
     if (!r.Text.contains(kLoopWord)) continue;
     if (r.Text.contains(kEndWord)) {
       if (!open.empty()) {
         ends[static_cast<size_t>(open.back())] = static_cast<int32_t>(n);
         open.pop_back();
       }
-    } else if (r.Operand.isEmpty()) {
+    } else if (r.Operand.isEmpty() && IsLoopCommand(r)) {
       open.push_back(static_cast<int32_t>(n));
     }
   }
