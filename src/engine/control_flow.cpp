@@ -1,6 +1,8 @@
 // もし (one-line and block forms, 他でもし / 他なら / でないなら), the switch (…について分岐,
-// …の場合, 他の場合, 分岐終わり) and jumps to labels (飛べ). All of them move CurrentLine and set
-// JumpPending; the loop that runs the statements continues after the chosen line.
+// …の場合, 他の場合, 分岐終わり) and jumps to labels (飛べ). Each ends with a completion: a block
+// that ran says where the run goes on (after its end line), a jump names its label's line, and
+// the routine running the enclosing lines goes on there or, when the line lies outside its own
+// block, hands the completion outwards, so a jump out of nested blocks unwinds them.
 #include "engine/registry.h"
 #include "engine/conditions.h"
 #include "engine/control_flow.h"
@@ -8,19 +10,14 @@
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
+#include "engine/procedures.h"
 #include "engine/program_text.h"
+#include "engine/statement_runner.h"
 #include "base/number_text.h"
 #include "base/text_routines.h"
 
 namespace vesko {
 namespace {
-
-ProgramRecord* CurrentProgramRecord() {
-  EngineState& s = State();
-  auto& programs = s.Context.Programs;
-  if (s.CurrentProgram < 0 || static_cast<size_t>(s.CurrentProgram) >= programs.size()) return nullptr;
-  return programs[static_cast<size_t>(s.CurrentProgram)].get();
-}
 
 int DepthAt(const ProgramRecord& program, int line) {
   return line >= 0 && static_cast<size_t>(line) < program.Depth.size() ? program.Depth[static_cast<size_t>(line)] : 0;
@@ -39,17 +36,10 @@ QString Slice(const QString& text, int from, int to) {
   return text.mid(from - 1, to - from + 1);
 }
 
-// Jumps to the line after the block: the first line from `b` on whose depth is the block's own
-// level − 1 (the last line when there is none).
-void LeaveBlock(const ProgramRecord& program, int b, int depth) {
-  EngineState& s = State();
-  if (s.StopRequested) return;
-  s.ExitIf = false;
-  const int count = static_cast<int>(program.Statements.size());
-  int line = b;
-  while (line < count && DepthAt(program, line) != depth - 1) ++line;
-  s.CurrentLine = line - 1;
-  s.JumpPending = true;
+// The run goes on after the block: at the first line from `b` on whose depth is the block's own
+// level − 1 (after the last line when there is none).
+Completion LeaveBlock(ProgramRecord& program, int b, int depth) {
+  return Completion::JumpTo(BlockExit(program, b, depth) - 1);
 }
 
 bool IsNumericText(const QString& t) { return IsNumeric(t); }
@@ -60,77 +50,10 @@ bool SameValue(const QString& value, const QString& caseValue) {
   return value == caseValue;
 }
 
-}  // namespace
-
-void RunIfBlock(bool active, int b, int depth) {
-  EngineState& s = State();
-  for (;;) {
-    ProgramRecord* program = CurrentProgramRecord();
-    if (!program) return;
-    const int count = static_cast<int>(program->Statements.size());
-    if (b >= count) {
-      // The block runs past the last line: nothing of it runs again after the report.
-      ShowError(24, Icon::Information);
-      s.CurrentLine = count - 1;
-      s.JumpPending = true;
-      return;
-    }
-    StatementRecord& line = program->Statements[static_cast<size_t>(b)];
-    const QString& text = line.Text;
-    const int lineDepth = DepthAt(*program, b);
-    if (lineDepth == depth) {
-      if (text == u"もし終わり") {
-        LeaveBlock(*program, b, depth);
-        return;
-      }
-      if (text == u"他なら" || text == u"でないなら") {
-        if (active) {
-          LeaveBlock(*program, b, depth);
-          return;
-        }
-        active = true;
-      } else if (text.startsWith(QStringLiteral("他でもし"))) {
-        if (!active) {
-          s.CurrentLine = b;
-          StatementRecord chained = line;
-          chained.Operand = text.mid(4);
-          RunIfStatement(chained);
-          // The chain's parsed form is kept on its own line for the next time.
-          if (ProgramRecord* now = CurrentProgramRecord(); now && static_cast<size_t>(b) < now->Statements.size())
-            now->Statements[static_cast<size_t>(b)].Plan = chained.Plan;
-        }
-        program = CurrentProgramRecord();
-        if (program) LeaveBlock(*program, b, depth);
-        return;
-      } else if (active) {
-        s.CurrentLine = b;
-        ExecuteStatement(line);
-        if (s.JumpPending) {
-          s.JumpPending = false;
-          b = s.CurrentLine;
-        }
-      }
-    } else if (lineDepth > depth && active) {
-      s.CurrentLine = b;
-      ExecuteStatement(line);
-      if (s.JumpPending) {
-        s.JumpPending = false;
-        b = s.CurrentLine;
-      }
-    }
-    ++b;
-    if (s.StopRequested || s.ExitProcedure || s.ExitIf) {
-      program = CurrentProgramRecord();
-      if (program) LeaveBlock(*program, b, depth);
-      return;
-    }
-  }
-}
-
-namespace {
-
 // A もし line cut once: its condition, comparison and the statements of its one-line form, which
-// are parsed once and keep their bindings like any other record.
+// are parsed once and keep their bindings like any other record. A then-part that is itself a
+// もし is kept as the next link of a chain, cut from the same text, so a line of many nested
+// one-line もし is neither copied once per level nor run by nesting.
 struct IfPlan : RecordPlan {
   int SyntaxError = 0;  // 2 or 7: the line cannot be read
   QString Condition;
@@ -139,9 +62,24 @@ struct IfPlan : RecordPlan {
   bool OneLine = false;
   bool Inverted = false;  // block form with でないなら
   std::unique_ptr<StatementRecord> Then, Else;
+  std::shared_ptr<IfPlan> Next;  // the then-part when it is a もし itself
+  qsizetype ChainAt = -1;        // where the next link's text starts while the chain is cut
 };
 
-std::shared_ptr<IfPlan> PlanIf(const QString& t) {
+// Reads the comparison word between the condition and "なら"; false for an unknown word.
+bool ReadComparison(QString& word, IfPlan& plan) {
+  if (word == u"より上") plan.Mode = ConditionMode::Greater;
+  else if (word == u"より下") plan.Mode = ConditionMode::Less;
+  else if (word == u"以上") plan.Mode = ConditionMode::GreaterOrEqual;
+  else if (word == u"以下") plan.Mode = ConditionMode::LessOrEqual;
+  else if (word == u"のどれか") plan.Any = true;
+  else if (word.isEmpty() || word == u"でない") word.clear();
+  else return false;
+  return true;
+}
+
+// The general form, with "でないなら" somewhere in the text.
+std::shared_ptr<IfPlan> PlanIfText(const QString& t) {
   auto plan = std::make_shared<IfPlan>();
   QString copy = t;
   copy.replace(u'　', u' ');
@@ -157,13 +95,7 @@ std::shared_ptr<IfPlan> PlanIf(const QString& t) {
   }
   plan->Condition = copy.left(p - 1);
   QString word = Slice(copy, p + 1, a - 1);
-  if (word == u"より上") plan->Mode = ConditionMode::Greater;
-  else if (word == u"より下") plan->Mode = ConditionMode::Less;
-  else if (word == u"以上") plan->Mode = ConditionMode::GreaterOrEqual;
-  else if (word == u"以下") plan->Mode = ConditionMode::LessOrEqual;
-  else if (word == u"のどれか") plan->Any = true;
-  else if (word.isEmpty() || word == u"でない") word.clear();
-  else {
+  if (!ReadComparison(word, *plan)) {
     plan->SyntaxError = 2;
     return plan;
   }
@@ -193,42 +125,169 @@ std::shared_ptr<IfPlan> PlanIf(const QString& t) {
   return plan;
 }
 
-}  // namespace
+bool IsBlank(QChar c) { return c == u' ' || c == u'　'; }
 
-void RunIfStatement(StatementRecord& record) {
-  EngineState& s = State();
-  auto plan = std::dynamic_pointer_cast<IfPlan>(record.Plan);
-  if (!plan) {
-    plan = PlanIf(record.Operand);
-    record.Plan = plan;
+// One link of the text `whole` from `from` on. Without "でないなら" in that part the then-text
+// runs from after "なら" and one separator to the end; when it reads as a もし statement the
+// link only notes where it starts. `elseAt` is the first "でないなら" at or after some earlier
+// position, kept between links so the text is searched once.
+std::shared_ptr<IfPlan> PlanIfLink(const QString& whole, qsizetype from, qsizetype& elseAt) {
+  static const QString elseWord = QStringLiteral("でないなら");
+  if (elseAt >= 0 && elseAt < from) elseAt = whole.indexOf(elseWord, from);
+  if (elseAt >= 0) return PlanIfText(whole.mid(from));
+  auto plan = std::make_shared<IfPlan>();
+  const qsizetype a = whole.indexOf(QStringLiteral("なら"), from);
+  if (a < 0) {
+    plan->SyntaxError = 2;
+    return plan;
   }
-  if (plan->SyntaxError != 0) {
-    ShowError(plan->SyntaxError, Icon::Warning);
-    return;
+  qsizetype p = a - 1;
+  while (p >= from && !IsBlank(whole[p])) --p;
+  if (p < from) {
+    plan->SyntaxError = 7;
+    return plan;
   }
-  const bool result = EvaluateConditionList(plan->Condition, plan->Mode, plan->Any);
-  s.ConditionResult = result;
-  if (plan->OneLine) {
-    if (StatementRecord* chosen = result ? plan->Then.get() : plan->Else.get()) {
-      ExecuteStatement(*chosen);
-      if (s.CurrentStatement == chosen) s.CurrentStatement = nullptr;
-    }
-    return;
+  plan->Condition = whole.mid(from, p - from);
+  plan->Condition.replace(u'　', u' ');
+  QString word = whole.mid(p + 1, a - p - 1);
+  word.replace(u'　', u' ');
+  if (!ReadComparison(word, *plan)) {
+    plan->SyntaxError = 2;
+    return plan;
   }
-
-  // Block form.
-  const ProgramRecord* program = CurrentProgramRecord();
-  if (!program) return;
-  const bool active = plan->Inverted ? !result : result;
-  const int e = s.CurrentLine;
-  const int depth = DepthAt(*program, e + 1) == DepthAt(*program, e) ? DepthAt(*program, e) : DepthAt(*program, e) + 1;
-  RunIfBlock(active, e + 1, depth);
+  const qsizetype thenAt = a + 3;  // after "なら" and one separator
+  if (thenAt >= whole.size()) return plan;
+  plan->OneLine = true;
+  const QStringView then = QStringView(whole).mid(thenAt);
+  const bool nested = (then.startsWith(u"もし　") || then.startsWith(u"もし ") || then.startsWith(u"もし、")) &&
+                      !then.endsWith(u'：');
+  if (nested) plan->ChainAt = thenAt + 3;
+  else plan->Then = std::make_unique<StatementRecord>(ParseStatement(then.toString()));
+  return plan;
 }
 
-void CmdSwitch(StatementRecord& record, ExecContext&) {
+std::shared_ptr<IfPlan> PlanIf(const QString& t) {
+  qsizetype elseAt = t.indexOf(QStringLiteral("でないなら"));
+  std::shared_ptr<IfPlan> first = PlanIfLink(t, 0, elseAt);
+  for (IfPlan* link = first.get(); link->ChainAt >= 0; link = link->Next.get()) {
+    link->Next = PlanIfLink(t, link->ChainAt, elseAt);
+    link->ChainAt = -1;
+  }
+  return first;
+}
+
+const IfPlan& PlanOf(StatementRecord& record, const QString& text) {
+  auto* plan = dynamic_cast<IfPlan*>(record.Plan.get());
+  if (!plan) {
+    record.Plan = PlanIf(text);
+    plan = static_cast<IfPlan*>(record.Plan.get());
+  }
+  return *plan;
+}
+
+Completion RunIfBlock(bool active, int b, int depth);
+
+// Runs a もし from its plan; the line it stands on is CurrentLine.
+Completion RunIfPlan(const IfPlan& first) {
+  EngineState& s = State();
+  for (const IfPlan* plan = &first;; plan = plan->Next.get()) {
+    if (plan->SyntaxError != 0) {
+      ShowError(plan->SyntaxError, Icon::Warning);
+      return {};
+    }
+    const bool result = EvaluateConditionList(plan->Condition, plan->Mode, plan->Any);
+    s.ConditionResult = result;
+    if (!plan->OneLine) {
+      // Block form: a guarded level of nesting, refused when the stack cannot hold it.
+      if (RefuseDeepNesting()) return {Flow::Unwind, 0};
+      const ProgramRecord* program = CurrentProgramRecord();
+      if (!program) return {};
+      const int e = s.CurrentLine;
+      return RunIfBlock(plan->Inverted ? !result : result, e + 1, BodyDepth(*program, e));
+    }
+    if (result && plan->Next) continue;
+    StatementRecord* chosen = result ? plan->Then.get() : plan->Else.get();
+    if (!chosen) return {};
+    const Completion done = ExecuteStatement(*chosen);
+    if (s.CurrentStatement == chosen) s.CurrentStatement = nullptr;
+    return done;
+  }
+}
+
+bool IsBranchLine(const QString& text) {
+  return text == u"他なら" || text == u"でないなら" || text.startsWith(QStringLiteral("他でもし"));
+}
+
+// Runs the lines of a block from line `b` whose own level is `depth`; `active` while the current
+// branch is the chosen one. A 他でもし whose own block shares the level continues the same
+// block, so a long chain of them is one loop.
+Completion RunIfBlock(bool active, int b, int depth) {
+  EngineState& s = State();
+  const int opener = b - 1;
+  int32_t exit = -1;  // the block's exit line, found on the first jump
+  auto owns = [&](int32_t line) {
+    ProgramRecord* program = CurrentProgramRecord();
+    if (!program) return false;
+    if (exit < 0) exit = BlockExit(*program, opener + 1, depth);
+    return line > opener && line < exit;
+  };
+  Completion branch;  // set when a 他でもし ended the block itself
+  bool leave = false;
+  auto step = [&](StatementRecord& line, int32_t n) {
+    ProgramRecord& program = *CurrentProgramRecord();
+    const int lineDepth = DepthAt(program, n);
+    if (lineDepth < depth) return LineStep::Skip;
+    if (lineDepth > depth) return active ? LineStep::Run : LineStep::Skip;
+    const QString& text = line.Text;
+    if (text == u"もし終わり") return LineStep::End;
+    if (!IsBranchLine(text)) return active ? LineStep::Run : LineStep::Skip;
+    if (active) return LineStep::End;
+    if (!text.startsWith(QStringLiteral("他でもし"))) {
+      active = true;
+      return LineStep::Skip;
+    }
+    s.CurrentLine = n;
+    const IfPlan& plan = PlanOf(line, text.mid(4));
+    if (plan.SyntaxError == 0 && !plan.OneLine && BodyDepth(program, n) == depth) {
+      const bool result = EvaluateConditionList(plan.Condition, plan.Mode, plan.Any);
+      s.ConditionResult = result;
+      active = plan.Inverted ? !result : result;
+      return LineStep::Skip;
+    }
+    branch = RunIfPlan(plan);
+    leave = true;
+    return LineStep::End;
+  };
+  int32_t n = b;
+  const Completion done = RunLines(n, step, owns);
+  ProgramRecord* program = CurrentProgramRecord();
+  if (!program) return {};
+  if (done.Kind == Flow::LeaveIf) return LeaveBlock(*program, n + 1, depth);
+  if (!done.IsNormal()) return done;
+  // A 他でもし that ran its own branch ends this block, unless its completion leaves more.
+  if (leave && branch.Kind != Flow::Normal && branch.Kind != Flow::LeaveIf &&
+      (branch.Kind != Flow::Jump || !owns(branch.Line)))
+    return branch;
+  if (n >= static_cast<int32_t>(program->Statements.size())) {
+    // The block runs past the last line: nothing of it runs again after the report.
+    ShowError(24, Icon::Information);
+    return Completion::JumpTo(n - 1);
+  }
+  return LeaveBlock(*program, n, depth);
+}
+
+}  // namespace
+
+Completion RunIfStatement(StatementRecord& record) { return RunIfPlan(PlanOf(record, record.Operand)); }
+
+void CmdSwitch(StatementRecord& record, ExecContext& context) {
   EngineState& s = State();
   if (record.Target.isEmpty()) {
     ShowError(40, Icon::Information, QStringLiteral("変数"));
+    return;
+  }
+  if (RefuseDeepNesting()) {
+    context.Flow = {Flow::Unwind, 0};
     return;
   }
   const QString value = EvaluateValue(record.Target);
@@ -245,12 +304,12 @@ void CmdSwitch(StatementRecord& record, ExecContext&) {
   };
   auto missingEnd = [&](int line) {
     ShowError(42, Icon::Information);
-    s.CurrentLine = line;
-    s.JumpPending = true;
+    context.Flow = Completion::JumpTo(line);
   };
 
   // Find the matching case.
-  int line = s.CurrentLine + 1, nesting = 0, matched = -1;
+  const int32_t opener = s.CurrentLine;
+  int line = opener + 1, nesting = 0, matched = -1;
   for (;; ++line) {
     ProgramRecord* program = CurrentProgramRecord();
     if (!program) return;
@@ -261,8 +320,7 @@ void CmdSwitch(StatementRecord& record, ExecContext&) {
     const QString& text = program->Statements[static_cast<size_t>(line)].Text;
     if (text == u"分岐終わり") {
       if (nesting == 0) {
-        s.CurrentLine = line;
-        s.JumpPending = true;
+        context.Flow = Completion::JumpTo(line);
         return;
       }
       --nesting;
@@ -280,54 +338,53 @@ void CmdSwitch(StatementRecord& record, ExecContext&) {
   }
 
   // Run the case's lines up to the next case or the end of the switch.
-  bool skipping = false;
+  bool skipping = false, procedureEnd = false;
   nesting = 0;
-  for (line = matched + 1;; ++line) {
-    ProgramRecord* program = CurrentProgramRecord();
-    if (!program) return;
-    const int count = static_cast<int>(program->Statements.size());
-    if (line >= count) {
-      missingEnd(count - 1);
-      return;
-    }
-    StatementRecord& statement = program->Statements[static_cast<size_t>(line)];
+  auto step = [&](const StatementRecord& statement, int32_t) {
     const QString& text = statement.Text;
     if (text == u"分岐終わり") {
-      if (nesting == 0) break;
+      if (nesting == 0) return LineStep::End;
       --nesting;
     } else if (text == u"終わり") {
-      missingEnd(line - 1);
-      return;
+      procedureEnd = true;
+      return LineStep::End;
     } else if (skipping) {
       if (text.contains(QStringLiteral("について分岐"))) ++nesting;
     } else if (text.endsWith(QStringLiteral("の場合"))) {
       skipping = true;
     } else {
-      s.CurrentLine = line;
-      ExecuteStatement(statement);
-      if (s.JumpPending) {
-        s.JumpPending = false;
-        line = s.CurrentLine;
-      }
+      return LineStep::Run;
     }
-    if (s.StopRequested) return;
+    return LineStep::Skip;
+  };
+  int32_t end = -1;
+  auto owns = [&](int32_t target) {
+    ProgramRecord* program = CurrentProgramRecord();
+    if (!program) return false;
+    if (end < 0) end = ConstructEnd(*program, opener);
+    return target > opener && target < end;
+  };
+  int32_t n = matched + 1;
+  const Completion done = RunLines(n, step, owns);
+  if (!done.IsNormal()) {
+    context.Flow = done;
+    return;
   }
-  s.CurrentLine = line;
-  s.JumpPending = true;
+  ProgramRecord* program = CurrentProgramRecord();
+  if (!program) return;
+  const auto count = static_cast<int32_t>(program->Statements.size());
+  if (procedureEnd) missingEnd(n - 1);
+  else if (n >= count) missingEnd(count - 1);
+  else context.Flow = Completion::JumpTo(n);
 }
 
-void CmdJump(StatementRecord& record, ExecContext&) {
-  EngineState& s = State();
+void CmdJump(StatementRecord& record, ExecContext& context) {
   QString label = record.Target;
   if (!label.endsWith(u'：')) label += u'：';
-  if (const ProgramRecord* program = CurrentProgramRecord(); program && !record.Target.isEmpty()) {
-    const auto& statements = program->Statements;
-    for (size_t i = 0; i < statements.size(); ++i) {
-      if (statements[i].Kind == StatementKind::Label && statements[i].Text == label) {
-        s.CurrentLine = static_cast<int32_t>(i);
-        s.JumpPending = true;
-        return;
-      }
+  if (ProgramRecord* program = CurrentProgramRecord(); program && !record.Target.isEmpty()) {
+    if (const int32_t line = FindLabel(*program, label); line >= 0) {
+      context.Flow = Completion::JumpTo(line);
+      return;
     }
   }
   ShowError(29, Icon::Error, record.Target);

@@ -5,9 +5,6 @@
 namespace vesko {
 
 // The record's Operand is the text after "もし" and one separator.
-void RunIfStatement(StatementRecord& record);
-// Runs the lines of a block from line `b` whose own level is `depth`; `active` while the current
-// branch is the chosen one.
-void RunIfBlock(bool active, int b, int depth);
+Completion RunIfStatement(StatementRecord& record);
 
 }  // namespace vesko

@@ -19,6 +19,7 @@ namespace {
 
 const QString kHostName = QStringLiteral("呼び出し元");
 
+
 // Position (1-based) of "の" in `text` outside 「」 and （）, searching from its second character.
 int FindObjectSeparator(const QString& text) {
   return FindNextOutsideOf(text, QStringLiteral("の"), 1, QStringLiteral("「（"), QStringLiteral("」）"));
@@ -83,63 +84,138 @@ void ExecuteCommand(StatementRecord& record, ExecContext& context) {
   ShowError(1, Icon::Information, record.Verb.isEmpty() ? record.Text : record.Verb);
 }
 
-// Sentences run left to right. The list is cut at its last "。": the head (itself a list when it
-// holds another "。") runs first, then the tail. The descent into heads is a loop, so a line of
-// many sentences needs no deep recursion; a head holding "なら" ends its own level unrun.
-void ExecuteSentenceList(const StatementRecord& record) {
-  EngineState& s = State();
-  QStringList tails;  // innermost last
-  QString rest = record.Text;
-  for (;;) {
-    const int end = FindLastOutside(rest, QStringLiteral("。"), -1);
-    if (end == 0) {
-      RunCommandText(rest);
+// The sentences of a list run left to right. The list is cut at its last "。": the head (itself
+// a list when it holds another "。") runs first, then the tail; a head holding "なら" ends its own
+// level unrun, and a head that reads as one statement of another kind (a label, a もし …) runs
+// as that statement. The cuts are found in one pass from the back, so a line of many sentences
+// costs time in proportion to its length.
+Completion ExecuteSentenceList(const StatementRecord& record) {
+  const QString& text = record.Text;
+  const auto size = static_cast<int>(text.size());
+  // Which of the brackets （(［「 are open before each position, counted per kind; a "。" is
+  // inside a kind only while the kind is balanced in the text that ends at the cut.
+  constexpr int kKinds = 4;
+  struct Counts {
+    int Open[kKinds] = {};
+    int Close[kKinds] = {};
+  };
+  std::vector<int> stops;       // positions of every "。"
+  std::vector<Counts> before;   // the counts in front of each of them
+  Counts running;
+  const int firstNara = static_cast<int>(text.indexOf(QStringLiteral("なら")));
+  for (int i = 0; i < size; ++i) {
+    const QChar c = text[i];
+    if (c == u'。') {
+      stops.push_back(i);
+      before.push_back(running);
+      continue;
+    }
+    for (int k = 0; k < kKinds; ++k) {
+      if (c == kOpenAll[k]) ++running.Open[k];
+      else if (c == kCloseAll[k]) ++running.Close[k];
+    }
+  }
+  // The last "。" outside brackets in the text that ends before position `end` (its index among
+  // the stops below `below`), -1 when none.
+  auto lastOutside = [&](int below, const Counts& total) {
+    for (int j = below - 1; j >= 0; --j) {
+      bool inside = false;
+      for (int k = 0; k < kKinds && !inside; ++k)
+        inside = total.Open[k] > 0 && total.Open[k] == total.Close[k] && before[j].Open[k] != before[j].Close[k];
+      if (!inside) return j;
+    }
+    return -1;
+  };
+  std::vector<std::pair<int, int>> tails;  // start and length, innermost last
+  int below = static_cast<int>(stops.size());
+  Counts total = running;
+  int end = size;  // the current head is text.left(end)
+  Completion kept;
+  for (bool first = true;; first = false) {
+    const int cut = lastOutside(below, total);
+    if (cut < 0) {
+      if (first) return RunCommandText(text);
       break;
     }
-    const QString head = rest.left(end - 1);
-    if (head.contains(QStringLiteral("なら"))) break;
-    tails << rest.mid(end);
-    StatementRecord headRecord = ParseStatement(head);
-    if (headRecord.Kind != StatementKind::SentenceList) {
-      ExecuteStatement(headRecord);
-      if (s.CurrentStatement == &headRecord) s.CurrentStatement = nullptr;
+    const int at = stops[static_cast<size_t>(cut)];
+    if (firstNara >= 0 && firstNara + 2 <= at) return kept;  // the head holds "なら"
+    tails.emplace_back(at + 1, end - at - 1);
+    // The head reads as a sentence list unless it is one statement of another kind.
+    const QStringView head = QStringView(text).left(at);
+    const bool single = head.isEmpty() || head.startsWith(u"手順は　") || head == QStringView(u"終わり") || head.endsWith(u'：') ||
+                        head.startsWith(u"もし　") || head.startsWith(u"もし ") || head.startsWith(u"もし、") ||
+                        lastOutside(cut, before[static_cast<size_t>(cut)]) < 0;
+    if (single) {
+      StatementRecord headRecord = ParseStatement(head.toString());
+      kept = ExecuteStatement(headRecord);
+      if (State().CurrentStatement == &headRecord) State().CurrentStatement = nullptr;
+      if (CutsSentenceList(kept)) return kept;
       break;
     }
-    rest = head;
+    below = cut;
+    total = before[static_cast<size_t>(cut)];
+    end = at;
   }
-  while (!tails.isEmpty()) {
-    if (s.StopRequested || s.ExitProcedure) return;
-    RunCommandText(tails.takeLast());
+  while (!tails.empty()) {
+    const auto [start, length] = tails.back();
+    tails.pop_back();
+    const Completion done = RunCommandText(text.mid(start, length));
+    if (!done.IsNormal()) kept = done;
+    if (CutsSentenceList(done)) return done;
   }
+  return kept;
 }
 
 }  // namespace
 
+// Told once; the run goes on with the next statement.
+void ReportUnexpectedFailure(const QString& what) {
+  const QString text = what.isEmpty() ? QStringLiteral("命令の実行中に思わぬエラーが起きました。")
+                                      : QStringLiteral("命令の実行中に思わぬエラーが起きました。\\n%1");
+  ShowErrorText(text, 0, Icon::Error, what);
+}
+
+bool CutsSentenceList(const Completion& done) {
+  return done.Kind == Flow::Stop || done.Kind == Flow::LeaveProcedure || done.Kind == Flow::Unwind;
+}
+
 namespace {
-void ExecuteByKind(StatementRecord& record);
+Completion ExecuteByKind(StatementRecord& record);
 }  // namespace
 
-void ExecuteStatement(StatementRecord& record) {
-  if (record.Text.isEmpty()) return;
+Completion ExecuteStatement(StatementRecord& record) {
+  if (record.Text.isEmpty()) return {};
+  EngineState& s = State();
+  ExecContext& context = s.Context;
+  // A statement run while another one executes (a user function inside a value) must not see
+  // or take over the completion the outer one has already set.
+  const Completion outer = context.Flow;
+  context.Flow = {};
+  Completion done;
   try {
-    ExecuteByKind(record);
+    done = ExecuteByKind(record);
   } catch (const std::bad_alloc&) {
     ShowErrorText(QStringLiteral("メモリが足りません。"), 0, Icon::Error);
-  } catch (const std::exception&) {
-    // A handler's own failure ends that handler; the run goes on with the next statement.
+  } catch (const std::exception& failure) {
+    ReportUnexpectedFailure(QString::fromLocal8Bit(failure.what()));
+  } catch (...) {
+    ReportUnexpectedFailure(QString());
   }
+  context.Flow = outer;
   ClearPendingFailure();
+  if (s.StopRequested) done.Kind = Flow::Stop;
+  return done;
 }
 
 namespace {
 
-void ExecuteByKind(StatementRecord& record) {
+Completion ExecuteByKind(StatementRecord& record) {
   EngineState& s = State();
   ExecContext& context = s.Context;
   switch (record.Kind) {
     case StatementKind::Command:
       ExecuteCommand(record, context);
-      break;
+      return context.Flow;
     case StatementKind::VariableAssignment:
       AssignStatement(record);
       break;
@@ -150,13 +226,11 @@ void ExecuteByKind(StatementRecord& record) {
       break;
     case StatementKind::ChangeTargetAssignment:
       if (record.Handler) record.Handler(record, context);
-      break;
+      return context.Flow;
     case StatementKind::Condition:
-      RunIfStatement(record);
-      break;
+      return RunIfStatement(record);
     case StatementKind::SentenceList:
-      ExecuteSentenceList(record);
-      break;
+      return ExecuteSentenceList(record);
     case StatementKind::WholeLineCall:
       CallProcedure(record.Text, QString(), true, &record);
       break;
@@ -168,21 +242,24 @@ void ExecuteByKind(StatementRecord& record) {
     case StatementKind::Label:
       break;
   }
+  return {};
 }
 
 }  // namespace
 
-void RunCommandText(const QString& text) {
-  if (RefuseDeepNesting()) return;
+Completion RunCommandText(const QString& text) {
+  if (RefuseDeepNesting()) return {};
   StatementRecord record = ParseStatement(text);
-  ExecuteStatement(record);
+  const Completion done = ExecuteStatement(record);
   if (State().CurrentStatement == &record) State().CurrentStatement = nullptr;
+  return done;
 }
 
-void CmdOrder(StatementRecord& record, ExecContext&) {
+void CmdOrder(StatementRecord& record, ExecContext& context) {
   const QString target = record.Target;
   if (target == u"Vesk" || target == u"Ｖｅｓｋ") {
-    RunCommandText(EvaluateValue(record.Operand));
+    // The text runs in the place of this statement, so a jump or 抜ける in it takes effect here.
+    context.Flow = RunCommandText(EvaluateValue(record.Operand));
   } else if (target == u"MCI" || target == u"ＭＣＩ") {
     ReportNotAvailable(QStringLiteral("MCIに命令"));
   }

@@ -8,9 +8,18 @@
 
 namespace vesko {
 
-void ExecuteStatement(StatementRecord& record);
+// Executes one statement and tells how it ended. A failure escaping a handler is reported and
+// the statement ends normally; a stop request shows as Flow::Stop.
+Completion ExecuteStatement(StatementRecord& record);
+
+// Reports a failure no handler expected (with its description when there is one).
+void ReportUnexpectedFailure(const QString& what);
 
 // Parses one statement and executes it in the current context.
-void RunCommandText(const QString& text);
+Completion RunCommandText(const QString& text);
+
+// Sentences run as one list: only a stop, leaving the procedure or refused nesting cuts it;
+// any other completion is kept and takes effect after the last sentence.
+bool CutsSentenceList(const Completion& done);
 
 }  // namespace vesko

@@ -42,11 +42,7 @@ struct EngineState {
   int32_t CurrentLine = 0;
   int32_t CurrentProgram = 0;
 
-  // Control flow.
-  bool JumpPending = false;
-  bool ExitProcedure = false;
-  bool ExitLoop = false;
-  bool ExitIf = false;
+  // Control flow moves through the completions of statements (ExecContext::Flow).
   bool ConditionResult = false;
 
   // Procedures.

@@ -1,5 +1,6 @@
 // Loops (繰り返す with a count, a bound, a counter or forever; a one-line body in 「」 or a body
-// of lines up to 繰り返し終わり) and leaving a block, loop or procedure (抜ける).
+// of lines up to 繰り返し終わり) and leaving a block, loop or procedure (抜ける). A block loop
+// ends with a jump to its end line; leaving and jumping out are completions of its body.
 #include <cmath>
 
 #include "engine/object_host.h"
@@ -9,7 +10,9 @@
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/particles.h"
+#include "engine/procedures.h"
 #include "engine/program_text.h"
+#include "engine/statement_runner.h"
 #include "engine/variables.h"
 #include "base/number_text.h"
 #include "base/text_routines.h"
@@ -62,16 +65,12 @@ bool StepCounter(const LoopPlan& plan) {
   return plan.Bounded && value == plan.Bound;
 }
 
-bool LeaveRequested() {
-  const EngineState& s = State();
-  return s.StopRequested || s.ExitProcedure || s.ExitLoop;
-}
-
-void RunOneLineBody(const LoopPlan& plan, const QString& body) {
+// The one-line body's sentences run as one sentence list each pass.
+Completion RunOneLineBody(const LoopPlan& plan, const QString& body) {
   const qsizetype open = body.indexOf(u'「'), close = body.lastIndexOf(u'」');
   if (open < 0 || close <= open) {
     ShowError(22, Icon::Information);
-    return;
+    return {};
   }
   const QString inside = body.mid(open + 1, close - open - 1);
   std::vector<StatementRecord> sentences;
@@ -79,34 +78,39 @@ void RunOneLineBody(const LoopPlan& plan, const QString& body) {
   for (;;) {
     const int end = FindNextOutsideOf(inside, QStringLiteral("。"), start - 1, kOpenAll, kCloseAll);
     const QString sentence = end == 0 ? inside.mid(start - 1) : inside.mid(start - 1, end - start);
-    if (end != 0 && sentence.contains(QStringLiteral("なら"))) return;
+    if (end != 0 && sentence.contains(QStringLiteral("なら"))) return {};
     sentences.push_back(ParseStatement(sentence));
     if (end == 0) break;
     start = end + 1;
   }
   EngineState& s = State();
+  // Leaving the loop (or a jump out of it) takes effect after the pass.
   auto pass = [&] {
+    Completion kept;
     for (StatementRecord& r : sentences) {
-      ExecuteStatement(r);
+      const Completion done = ExecuteStatement(r);
       if (s.CurrentStatement == &r) s.CurrentStatement = nullptr;
-      // The sentences run as one sentence list: only a stop or leaving the procedure cuts it;
-      // leaving the loop takes effect after the pass.
-      if (s.StopRequested || s.ExitProcedure) break;
+      if (!done.IsNormal()) kept = done;
+      if (CutsSentenceList(done)) break;
     }
+    return kept;
   };
+  auto leave = [](const Completion& done) { return done.Kind == Flow::LeaveLoop ? Completion() : done; };
   if (plan.Forever || plan.Bounded) {
     for (;;) {
-      pass();
+      const Completion done = pass();
       PumpEvents();
-      if (LeaveRequested() || StepCounter(plan)) break;
+      if (!done.IsNormal()) return leave(done);
+      if (StepCounter(plan)) break;
     }
   } else {
     for (int32_t i = 0; i < plan.Count; ++i) {
-      pass();
-      if (LeaveRequested()) break;
+      const Completion done = pass();
+      if (!done.IsNormal()) return leave(done);
       StepCounter(plan);
     }
   }
+  return {};
 }
 
 // The end line of the loop whose body starts at `first`, counting nested loops.
@@ -125,77 +129,56 @@ size_t FindLoopEnd(size_t first) {
   return lines.empty() ? 0 : lines.size() - 1;
 }
 
-// One pass over a block body; returns the line it ended at. `open` is set when the pass ran into
-// a procedure end or the end of the program instead of the loop's end line.
-size_t RunPass(size_t first, bool& open) {
-  EngineState& s = State();
-  int nesting = 0;
-  size_t n = first;
-  for (;;) {
-    const std::vector<StatementRecord>& lines = CurrentStatements();
-    if (n >= lines.size()) {
+// Passes over the block body after the loop line `opener`. Each pass runs up to the loop's end
+// line, or up to a procedure end or the end of the program (the loop then ends there). A jump
+// to a line outside the loop ends the loop and is handed on.
+Completion RunBlockBody(const LoopPlan& plan, int32_t opener) {
+  const int32_t first = opener + 1;
+  if (!plan.Forever && !plan.Bounded && plan.Count <= 0)
+    return Completion::JumpTo(static_cast<int32_t>(FindLoopEnd(static_cast<size_t>(first))));
+  bool open = false;
+  auto step = [&](const StatementRecord& record, int32_t) {
+    if (RoleOf(record) == LoopRole::End) return LineStep::End;
+    if (record.Kind == StatementKind::ProcedureEnd) {
       open = true;
-      return lines.empty() ? 0 : lines.size() - 1;
+      return LineStep::End;
     }
-    s.CurrentLine = static_cast<int32_t>(n);
-    const LoopRole role = RoleOf(lines[n]);
-    if (s.ExitProcedure || s.ExitLoop) {
-      // Skipping the rest of the pass: nested loops are counted so the pass ends at our own end.
-      if (role == LoopRole::End) {
-        if (nesting == 0) return n;
-        --nesting;
-      } else if (role == LoopRole::Start) {
-        ++nesting;
-      }
+    return LineStep::Run;
+  };
+  int32_t last = -1;  // the loop's last line by the program index, found on the first jump
+  auto owns = [&](int32_t line) {
+    ProgramRecord* program = CurrentProgramRecord();
+    if (!program) return false;
+    if (last < 0) last = ConstructEnd(*program, opener);
+    return line > opener && line <= last;
+  };
+  int32_t end = first;
+  for (int32_t i = 0;; ++i) {
+    if (!plan.Forever && !plan.Bounded && i >= plan.Count) break;
+    int32_t n = first;
+    const Completion done = RunLines(n, step, owns);
+    if (done.Kind == Flow::LeaveLoop) {
+      ProgramRecord* program = CurrentProgramRecord();
+      return program ? Completion::JumpTo(ConstructEnd(*program, opener)) : Completion();
+    }
+    if (!done.IsNormal()) return done;
+    if (open) return Completion::JumpTo(n - 1);  // the procedure end runs next
+    end = n;
+    if (static_cast<size_t>(n) >= CurrentStatements().size()) return Completion::JumpTo(n - 1);
+    if (plan.Forever || plan.Bounded) {
+      PumpEvents();
+      if (StepCounter(plan)) break;
     } else {
-      if (role == LoopRole::End) return n;
-      ExecuteStatement(CurrentStatements()[n]);
-      if (s.JumpPending) {
-        s.JumpPending = false;
-        n = static_cast<size_t>(std::max(0, s.CurrentLine));
-      }
-    }
-    if (s.StopRequested) return n;
-    const std::vector<StatementRecord>& now = CurrentStatements();
-    if (n + 1 < now.size() && now[n + 1].Kind == StatementKind::ProcedureEnd) {
-      open = true;
-      return n;
-    }
-    ++n;
-  }
-}
-
-void RunBlockBody(const LoopPlan& plan) {
-  EngineState& s = State();
-  const size_t first = static_cast<size_t>(s.CurrentLine) + 1;
-  size_t end = 0;
-  if (!plan.Forever && !plan.Bounded && plan.Count <= 0) {
-    end = FindLoopEnd(first);
-  } else {
-    bool open = false;
-    for (int32_t i = 0;; ++i) {
-      if (!plan.Forever && !plan.Bounded && i >= plan.Count) break;
-      end = RunPass(first, open);
-      if (LeaveRequested() || open) break;
-      if (plan.Forever || plan.Bounded) {
-        PumpEvents();
-        if (StepCounter(plan)) break;
-      } else {
-        StepCounter(plan);
-      }
+      StepCounter(plan);
     }
   }
-  if (s.StopRequested) return;
-  s.CurrentLine = static_cast<int32_t>(end);
-  s.JumpPending = true;
+  return Completion::JumpTo(end);
 }
 
 }  // namespace
 
-void CmdLoop(StatementRecord& record, ExecContext&) {
+void CmdLoop(StatementRecord& record, ExecContext& context) {
   EngineState& s = State();
-  s.ExitProcedure = false;
-  s.ExitLoop = false;
   StatementRecord copy = record;
   LoopPlan plan;
   static const QString foreverPrefix = QStringLiteral("永遠に");
@@ -249,20 +232,23 @@ void CmdLoop(StatementRecord& record, ExecContext&) {
     PlainVariableKey(plan.Counter, plan.CounterKey);
   }
 
-  if (!body.isEmpty()) RunOneLineBody(plan, body);
-  else RunBlockBody(plan);
-  s.ExitLoop = false;
+  // Each loop is a level of nesting; one the stack cannot hold is refused.
+  if (RefuseDeepNesting()) {
+    context.Flow = {Flow::Unwind, 0};
+    return;
+  }
+  context.Flow = body.isEmpty() ? RunBlockBody(plan, s.CurrentLine) : RunOneLineBody(plan, body);
 }
 
-void CmdLeave(StatementRecord& record, ExecContext&) {
+void CmdLeave(StatementRecord& record, ExecContext& context) {
   EngineState& s = State();
   const QStringList& extra = BoundExtras(record, {u"から", u"で"});
   const QString what = extra[0].isEmpty() ? record.Operand : extra[0];
   const QString value = extra[1];  // a copy: evaluating may run this very record again
   if (!value.isEmpty()) s.ResponseValue = EvaluateValue(value);
-  if (what == u"もし") s.ExitIf = true;
-  else if (what == u"繰り返し") s.ExitLoop = true;
-  else s.ExitProcedure = true;
+  if (what == u"もし") context.Flow.Kind = Flow::LeaveIf;
+  else if (what == u"繰り返し") context.Flow.Kind = Flow::LeaveLoop;
+  else context.Flow.Kind = Flow::LeaveProcedure;
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/particles.h"
+#include "engine/statement_runner.h"
 #include "engine/variables.h"
 #include "base/text_routines.h"
 #include "platform/stack_limit.h"
@@ -237,24 +238,15 @@ void RunProcedureBody(const xxCmdData& entry) {
   const int16_t mode = s.ErrorInfo.Mode;
   s.CallerLine = s.CurrentLine;
   s.CurrentProgram = entry.Num;
-  int32_t position = entry.FuncPnt;
-  for (;;) {
-    if (s.StopRequested || s.ExitProcedure || g_unwinding) break;
-    const auto& programs = s.Context.Programs;
-    if (s.CurrentProgram < 0 || static_cast<size_t>(s.CurrentProgram) >= programs.size()) break;
-    std::vector<StatementRecord>& statements = programs[static_cast<size_t>(s.CurrentProgram)]->Statements;
-    if (position < 0 || static_cast<size_t>(position) >= statements.size()) break;
-    StatementRecord& statement = statements[static_cast<size_t>(position)];
-    if (statement.Kind == StatementKind::ProcedureEnd) break;
-    s.CurrentLine = position;
-    ExecuteStatement(statement);
-    if (s.JumpPending) {
-      s.JumpPending = false;
-      position = s.CurrentLine;
-    }
-    ++position;
+  auto step = [](const StatementRecord& record, int32_t) {
+    return record.Kind == StatementKind::ProcedureEnd || g_unwinding ? LineStep::End : LineStep::Run;
+  };
+  auto anywhere = [](int32_t) { return true; };
+  for (int32_t position = entry.FuncPnt;; ++position) {
+    const Completion done = RunLines(position, step, anywhere);
+    // Leaving a loop or a もし outside any has nothing to leave; everything else ends the body.
+    if (done.Kind != Flow::LeaveLoop && done.Kind != Flow::LeaveIf) break;
   }
-  s.ExitProcedure = false;
   if (!s.StopRequested) {
     s.CurrentLine = line;
     s.CurrentProgram = program;
@@ -271,6 +263,36 @@ bool RunProcedureIfExists(const QString& name) {
   g_frames.pop_back();
   if (g_frames.empty()) g_unwinding = false;
   return true;
+}
+
+bool RunEventProcedure(const QString& name) {
+  if (!ProcedureRegistry().Find(name)) return false;
+  EngineState& s = State();
+  if (RefuseDeepNesting()) return true;
+  // The statement the event interrupted carries on afterwards as if nothing had run.
+  const int32_t line = s.CurrentLine, program = s.CurrentProgram, callerLine = s.CallerLine;
+  const StatementRecord* statement = s.CurrentStatement;
+  const Completion pending = s.Context.Flow;
+  s.Context.Flow = {};
+  bool ran = true;
+  try {
+    ran = RunProcedureIfExists(name);
+  } catch (const std::bad_alloc&) {
+    ShowErrorText(QStringLiteral("メモリが足りません。"), 0, Icon::Error);
+  } catch (const std::exception& failure) {
+    ReportUnexpectedFailure(QString::fromLocal8Bit(failure.what()));
+  } catch (...) {
+    ReportUnexpectedFailure(QString());
+  }
+  s.Context.Flow = pending;
+  s.CurrentStatement = statement;
+  s.CallerLine = callerLine;
+  if (!s.StopRequested) {
+    s.CurrentLine = line;
+    s.CurrentProgram = program;
+  }
+  ClearPendingFailure();
+  return ran;
 }
 
 void NotifyProgress(double current, double total) {

@@ -16,6 +16,13 @@ void RunProcedureBody(const xxCmdData& entry);
 // Runs the procedure without arguments and without touching the locals; true when it existed.
 bool RunProcedureIfExists(const QString& name);
 
+// Runs an event procedure from inside a wait or a loop: as RunProcedureIfExists, but the
+// interrupted statement's frame (position, program, statement, its pending completion and the
+// caller line) is kept and put back, and a failure escaping the procedure is reported without
+// ending the run. The response value is left as the procedure set it: events hand values in
+// and read answers back through it. True when the procedure existed.
+bool RunEventProcedure(const QString& name);
+
 // Calls the progress procedure (when one is set) each time the whole percentage changes.
 void NotifyProgress(double current, double total);
 

@@ -6,6 +6,7 @@
 #include "engine/evaluate.h"
 #include "engine/procedures.h"
 #include "engine/program_text.h"
+#include "engine/statement_runner.h"
 #include "engine/vesk.h"
 #include "base/text_routines.h"
 
@@ -44,7 +45,7 @@ void CmdRunScript(StatementRecord& record, ExecContext& context) {
 
   // The outer program's statements are moved aside, not copied: the record executing this
   // command lives among them and must stay where it is.
-  const int line = s.CurrentLine;
+  const int line = s.CurrentLine, number = s.CurrentProgram;
   ProgramRecord& main = *context.Programs[0];
   std::vector<StatementRecord> saved = std::move(main.Statements);
   if (context.Engine) context.Engine->Run(text.value_or(QString()), 0, path, true);
@@ -53,6 +54,7 @@ void CmdRunScript(StatementRecord& record, ExecContext& context) {
   ComputeDepths(restored);
   IndexProcedures(restored, 0);
   s.CurrentLine = line;
+  s.CurrentProgram = number;
 }
 
 // ⟦テキストを日本語処理⟧: the text runs as a nested program of its own (so its loops and もし
@@ -69,8 +71,7 @@ void CmdRunText(StatementRecord& record, ExecContext& context) {
   const int line = s.CurrentLine, number = s.CurrentProgram;
   context.Programs.push_back(std::move(program));
   const auto nested = static_cast<int32_t>(context.Programs.size() - 1);
-  s.CurrentProgram = nested;
-  RunStatements(context.Programs[nested]->Statements);
+  RunProgram(nested);
   // When programs were appended meanwhile (参照), ours stays so that their numbers hold.
   if (static_cast<size_t>(nested) + 1 == context.Programs.size()) context.Programs.pop_back();
   s.CurrentStatement = &record;

@@ -179,51 +179,39 @@ StatementRecord ParseStatement(const QString& line) {
   return r;
 }
 
+// A block もし line opens a level, "もし終わり" closes the innermost open one; a line's depth is the
+// number of levels open around it (its もし終わり included, its opening line not). One pass with
+// a stack of open levels, so even very deep nesting costs time in proportion to the lines.
 void ComputeDepths(ProgramRecord& program) {
   const auto& st = program.Statements;
   const int count = static_cast<int>(st.size());
   program.Depth.assign(count, 0);
-  program.Claimed.assign(count, false);
-  // The nested scans of block もし, kept on an explicit stack so that deep nesting cannot
-  // exhaust the machine stack.
-  struct Scan {
-    int from;
-    int i;
-    bool inner;
-    bool resumed;  // the block opened at i has just been closed
-  };
-  std::vector<Scan> stack{{0, 0, false, false}};
-  while (!stack.empty()) {
-    Scan& scan = stack.back();
-    if (scan.i >= count) {
-      if (!scan.inner) return;
-      ShowError(24, Icon::Information, QString(), QString(), scan.from);
-      return;
+  program.Claimed.clear();
+  program.Index.reset();
+  std::vector<int> open;  // lines of the levels open now, innermost last
+  auto depth = [](size_t levels) { return static_cast<int16_t>(std::min<size_t>(levels, INT16_MAX)); };
+  for (int i = 0; i < count; ++i) {
+    const QString& t = st[i].Text;
+    const bool opens = t.startsWith(u"もし") && t != kIfEnd && t.endsWith(u"なら");
+    if (t == kIfEnd) {
+      // A stray end closes nothing: it counts as one level and the lines after it keep depth 0.
+      program.Depth[i] = depth(open.empty() ? 1 : open.size());
+      if (open.empty()) return;
+      open.pop_back();
+      continue;
     }
-    const int i = scan.i;
-    if (!scan.resumed) {
-      const QString& t = st[i].Text;
-      if (t.startsWith(u"もし")) {
-        if (t != kIfEnd && t.endsWith(u"なら") && !program.Claimed[i]) {
-          scan.resumed = true;
-          stack.push_back({i + 1, i + 1, true, false});
-          continue;
-        }
-        if (t == kIfEnd && !program.Claimed[i]) {
-          program.Depth[i] += 1;
-          program.Claimed[i] = true;
-          stack.pop_back();
-          if (stack.empty()) return;
-          continue;  // the opener's scan resumes at its もし line
-        }
-      }
-    }
-    scan.resumed = false;
-    if (scan.inner) {
-      program.Depth[i] += 1;
-      program.Claimed[i] = true;
-    }
-    ++scan.i;
+    program.Depth[i] = depth(open.size());
+    if (opens) open.push_back(i);
+  }
+  if (open.empty()) return;
+  // A block without its end is reported at its line. A line after open levels counts the nearest
+  // of them and the closed levels around it, not the open levels further out.
+  ShowError(24, Icon::Information, QString(), QString(), open.back() + 1);
+  size_t before = 1;  // open levels that began before line i
+  for (int i = open.front() + 1; i < count; ++i) {
+    const int16_t drop = depth(before - 1);
+    program.Depth[i] = static_cast<int16_t>(std::max(0, program.Depth[i] - drop));
+    if (before < open.size() && open[before] == i) ++before;
   }
 }
 
@@ -258,24 +246,6 @@ int AppendProgram(const std::vector<StatementRecord>& statements) {
   program->Statements = statements;
   programs.push_back(std::move(program));
   return static_cast<int>(programs.size()) - 1;
-}
-
-void RunStatements(std::vector<StatementRecord>& statements) {
-  EngineState& s = State();
-  bool active = true;
-  int i = 0;
-  while (i >= 0 && static_cast<size_t>(i) < statements.size()) {
-    s.CurrentLine = i;
-    StatementRecord& record = statements[i];
-    if (record.Kind == StatementKind::ProcedureStart) active = false;
-    if (active) ExecuteStatement(record);
-    s.JumpPending = false;
-    // The record may have been replaced by a nested run; look at the kind through the index.
-    if (static_cast<size_t>(i) < statements.size() && statements[i].Kind == StatementKind::ProcedureEnd)
-      active = true;
-    i = s.CurrentLine + 1;
-    if (s.StopRequested) break;
-  }
 }
 
 std::optional<QString> ReadScriptFile(const QString& path) {

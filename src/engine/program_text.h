@@ -5,6 +5,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "engine/statement.h"
@@ -17,7 +18,6 @@ StatementRecord ParseStatement(const QString& line);
 void ComputeDepths(ProgramRecord& program);
 void IndexProcedures(const ProgramRecord& program, int number);
 int AppendProgram(const std::vector<StatementRecord>& statements);
-void RunStatements(std::vector<StatementRecord>& statements);
 
 // Reads a script file (CP932, or UTF-8 when it reads as such); nullopt when it cannot be read.
 std::optional<QString> ReadScriptFile(const QString& path);

@@ -15,7 +15,27 @@ class Vesk;
 struct StatementRecord;
 struct ExecContext;
 
+// How a statement ended. Most statements end normally; those that move the run elsewhere say
+// so here and the routine running their block decides what it means for its own lines.
+enum class Flow : uint8_t {
+  Normal,
+  Jump,            // go on after line `Line` (a label, or the end of a block that ran)
+  LeaveLoop,       // 繰り返しから抜ける
+  LeaveIf,         // もしから抜ける
+  LeaveProcedure,  // 抜ける, 「値」で抜ける
+  Stop,            // the run was stopped
+  Unwind,          // nesting too deep was refused: every block leaves, the run goes on after
+};
+
+struct Completion {
+  Flow Kind = Flow::Normal;
+  int32_t Line = 0;
+  static Completion JumpTo(int32_t line) { return {Flow::Jump, line}; }
+  bool IsNormal() const { return Kind == Flow::Normal; }
+};
+
 // Commands receive the record and the context; change-target handlers use the record alone.
+// A handler that moves the run sets context.Flow; all others leave it alone.
 using CommandHandler = void (*)(StatementRecord& record, ExecContext& context);
 
 enum class StatementKind : int {
@@ -56,11 +76,15 @@ struct StatementRecord {
   std::shared_ptr<RecordPlan> Plan;           // see RecordPlan
 };
 
+struct ProgramIndex;
+
 struct ProgramRecord {
   std::vector<StatementRecord> Statements;
   QString FileName;             // file name (no folder) of a program loaded with 参照
   std::vector<int16_t> Depth;   // nesting depth of block もし, one per statement
-  std::vector<bool> Claimed;    // work array of ComputeDepths
+  std::vector<bool> Claimed;    // unused; kept for the layout other code expects
+  // Labels and block ends, built on first use and dropped when Statements or Depth change.
+  std::shared_ptr<ProgramIndex> Index;
 };
 
 struct ExecContext {
@@ -68,6 +92,8 @@ struct ExecContext {
   // Program records are held by pointer so that appending one never moves another while one
   // of its statements is executing.
   std::vector<std::unique_ptr<ProgramRecord>> Programs;
+  // How the statement executing now ends; ExecuteStatement reads and resets it.
+  Completion Flow;
 };
 
 }  // namespace vesko

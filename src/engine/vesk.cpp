@@ -16,6 +16,7 @@
 #include "engine/procedures.h"
 #include "engine/protection.h"
 #include "engine/program_text.h"
+#include "engine/statement_runner.h"
 #include "engine/registry.h"
 #include "engine/restriction.h"
 #include "engine/variables.h"
@@ -98,7 +99,7 @@ void Vesk::Run(const QString& program, int32_t flag, const QString& fileName, bo
   IndexProcedures(main, 0);
 
   PumpEvents(true);
-  RunStatements(main.Statements);
+  RunProgram(0);
 
   if (preserve) {
     s.StopRequested = false;
