@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   const QString executable = arguments.isEmpty() ? QString() : arguments.takeFirst();
   if (vesko::ChooseStartMode(QString(), executable) == vesko::StartMode::Interpreter)
-    if (const std::optional<int> status = vesko::RunToolOption(arguments)) return *status;
+    if (const std::optional<int> status = vesko::RunInterpreterOptions(arguments)) return *status;
   const QString commandLine = vesko::JoinCommandLine(arguments);
   const vesko::StartResult result = vesko::StartUp(commandLine, executable);
   return static_cast<int>(result);

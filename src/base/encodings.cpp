@@ -3,6 +3,7 @@
 #include "base/encodings.h"
 
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "base/codec.h"
@@ -335,6 +336,10 @@ QString UrlEncode(const QByteArray& bytes) {
 // ---- byte lists ----------------------------------------------------------------------------
 
 QString BytesToList(const QByteArray& bytes) {
+  // Up to four characters per byte: beyond this the list outgrows any memory a script may take
+  // (⟦バイナリ配列（バイナリ配列（…⟧ triples at each level), and the statement ends with the memory report.
+  constexpr qsizetype kLongestByteList = qsizetype{16} << 20;
+  if (bytes.size() > kLongestByteList) throw std::bad_alloc();
   QString out;
   out.reserve(bytes.size() * 4);
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());

@@ -12,7 +12,20 @@ namespace {
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // Scans a numeric text; on success writes its value. Accepts exactly the numeric forms.
+// A number begins, after its blanks, with a digit, a sign, a point, "&" or "(" (or their
+// full-width forms).
+bool MayStartNumber(const QString& text) {
+  qsizetype i = 0;
+  while (i < text.size() && text[i] == u' ') ++i;
+  if (i == text.size()) return false;
+  char16_t c = text[i].unicode();
+  if (c >= 0xFF01 && c <= 0xFF5E) c -= 0xFEE0;
+  return IsDigit(c) || c == u'+' || c == u'-' || c == u'.' || c == u'&' || c == u'(';
+}
+
 bool ScanNumeric(const QString& textIn, double* value) {
+  // Most value texts are no number and show it at once; they are not folded (copied) below.
+  if (!MayStartNumber(textIn)) return false;
   // Full-width digits, signs, commas and points read as their ASCII forms, as typed with an IME.
   QString folded;
   const QString* source = &textIn;

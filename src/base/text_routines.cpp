@@ -1,9 +1,12 @@
 // The shared text routines. Brackets are tested by counting pairs up to a position, which is
 // how the language has always decided "inside": only the counts up to the position matter.
+// For a long text those counts are taken once, in one pass, and kept for the searches that follow.
 #include "base/text_routines.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "base/codec.h"
 #include "base/number_text.h"
@@ -26,27 +29,91 @@ int IndexFrom(const QString& text, const QString& search, int from) {
 }
 }  // namespace
 
-bool IsInsideBrackets(const QString& text, int position, const QString& opens, const QString& closes) {
-  if (position <= 0) return false;
+namespace {
+
+// A kind of bracket counts only when its openings and closings are equally many (and present).
+bool KindCounts(const QString& text, QChar open, QChar close) {
+  const qsizetype opened = text.count(open);
+  return opened > 0 && opened == text.count(close);
+}
+
+// The counting rule for one position, straight from the text: fine for short texts.
+bool InsideByCounting(const QString& text, int position, const QString& opens, const QString& closes) {
   const int upto = std::min<int>(position, static_cast<int>(text.size()));
   for (int k = 0; k < opens.size() && k < closes.size(); ++k) {
     const QChar open = opens[k], close = closes[k];
-    if (!text.contains(open)) continue;  // most texts hold few kinds of bracket
-    int totalOpen = 0, totalClose = 0, openBefore = 0, closeBefore = 0;
-    for (int i = 0; i < text.size(); ++i) {
-      const QChar c = text[i];
-      if (c == open) {
-        ++totalOpen;
-        if (i < upto) ++openBefore;
-      } else if (c == close) {
-        ++totalClose;
-        if (i < upto) ++closeBefore;
-      }
+    if (!KindCounts(text, open, close)) continue;
+    int depth = 0;
+    for (int i = 0; i < upto; ++i) {
+      if (text[i] == open) ++depth;
+      else if (text[i] == close) --depth;
     }
-    if (totalOpen == 0 || totalOpen != totalClose) continue;
-    if (openBefore != closeBefore) return true;
+    if (depth != 0) return true;
   }
   return false;
+}
+
+// Inside[i]: the character at index i (position i + 1) lies inside a pair of the given kinds.
+struct BracketMap {
+  QString Text;  // a copy that shares the text's storage: a change to the text detaches it
+  QString Opens, Closes;
+  std::vector<bool> Inside;
+};
+
+BracketMap BuildBracketMap(const QString& text, const QString& opens, const QString& closes) {
+  BracketMap map{text, opens, closes, std::vector<bool>(static_cast<size_t>(text.size()), false)};
+  std::vector<int> depth;
+  QString counted;  // the opening characters of the kinds that count, in the order of `depth`
+  QString closing;
+  for (int k = 0; k < opens.size() && k < closes.size(); ++k)
+    if (KindCounts(text, opens[k], closes[k])) {
+      counted += opens[k];
+      closing += closes[k];
+      depth.push_back(0);
+    }
+  if (depth.empty()) return map;
+  int unbalanced = 0;  // kinds whose depth is not zero
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    for (qsizetype k = 0; k < counted.size(); ++k) {
+      const int step = c == counted[k] ? 1 : c == closing[k] ? -1 : 0;
+      if (step == 0) continue;
+      const int before = depth[static_cast<size_t>(k)];
+      const int after = before + step;
+      depth[static_cast<size_t>(k)] = after;
+      unbalanced += (after != 0) - (before != 0);
+    }
+    map.Inside[static_cast<size_t>(i)] = unbalanced > 0;
+  }
+  return map;
+}
+
+// Texts shorter than this are counted directly; a map costs more than it saves there.
+constexpr qsizetype kShortestMapped = 256;
+
+// The map of a long text, from the few kept or made now. Separator and particle searches ask for
+// the same text many times in a row, so the whole scan stays linear in the text's length.
+const BracketMap& MapOf(const QString& text, const QString& opens, const QString& closes) {
+  static std::array<BracketMap, 4> kept;
+  static size_t next = 0;
+  for (const BracketMap& m : kept)
+    if (m.Text.constData() == text.constData() && m.Text.size() == text.size() && m.Opens == opens &&
+        m.Closes == closes)
+      return m;
+  BracketMap& slot = kept[next];
+  next = (next + 1) % kept.size();
+  slot = BuildBracketMap(text, opens, closes);
+  return slot;
+}
+
+}  // namespace
+
+bool IsInsideBrackets(const QString& text, int position, const QString& opens, const QString& closes) {
+  if (position <= 0) return false;
+  if (text.size() < kShortestMapped) return InsideByCounting(text, position, opens, closes);
+  // Past the end every counted pair is closed.
+  if (position > text.size()) return false;
+  return MapOf(text, opens, closes).Inside[static_cast<size_t>(position - 1)];
 }
 
 int FindNextOutsideOf(const QString& text, const QString& search, int position, const QString& opens,
@@ -74,6 +141,8 @@ int FindLastOutside(const QString& text, const QString& search, int position) {
 }
 
 void NormalizeCommas(QString& text) {
+  // A text without them stays shared rather than copied.
+  if (!text.contains(u'、') && !text.contains(u'，')) return;
   for (QChar& c : text)
     if (c == u'、' || c == u'，') c = u',';
 }

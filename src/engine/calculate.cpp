@@ -204,13 +204,15 @@ double RoundTo15Places(double x) {
   return std::nearbyint(scaled) / 1e15;
 }
 
-double Run(const std::vector<Token>& postfix) {
+double Run(const std::vector<Token>& postfix, const QString& expression) {
   QVarLengthArray<double, 32> stack;
   for (const Token& t : postfix) {
     if (t.Code == kNumber) {
       stack.append(t.Number);
     } else if (t.Code == kOperand) {
-      stack.append(EvaluateToNumber(t.Text));
+      // An operand that is the whole expression again (⟦a（+1⟧ with its bracket left open) would
+      // compute itself without end: it counts as a text that is no number.
+      stack.append(t.Text == expression ? 0.0 : EvaluateToNumber(t.Text));
     } else if (stack.size() >= 2) {
       const double b = stack.back();
       stack.pop_back();
@@ -233,7 +235,7 @@ double Calculate(const QString& expression) {
     postfix = std::make_shared<const std::vector<Token>>(Compile(expression));
     if (cache.size() < kCacheLimit) cache.emplace(expression, postfix);
   }
-  return Run(*postfix);
+  return Run(*postfix, expression);
 }
 
 void ClearCalcCache() { CalcCache().clear(); }

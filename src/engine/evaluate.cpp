@@ -4,12 +4,15 @@
 #include "engine/object_host.h"
 #include "engine/evaluate.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
 
 #include "engine/calculate.h"
 #include "engine/errors.h"
+#include "engine/procedures.h"
 #include "engine/variables.h"
 #include "base/number_text.h"
 #include "base/text_routines.h"
@@ -62,6 +65,27 @@ bool HasOperatorOutside(const QString& t) {
   return false;
 }
 
+bool IsDigitLike(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'０' && c <= u'９'); }
+
+// ⟦（（（x）））⟧ evaluates the inside of each pair in turn. When nothing in the text could make a
+// layer anything but another group (no "＆", "［", "「" or operator anywhere), the layers come off
+// here at once: deep parentheses cost one pass, not one evaluation and one scan per layer.
+QString InsideOfGroups(const QString& t) {
+  static const QString stoppers = QStringLiteral("＆［「＋－＊×／÷＾％￥+-*/^%\\");
+  qsizetype a = 1, b = t.size() - 1;  // the inside of the outer pair is [a, b)
+  const bool plain = std::none_of(t.begin(), t.end(), [](QChar c) { return stoppers.contains(c); });
+  if (plain) {
+    // The first "（" (or, when there is none, the first "(") must open the layer.
+    const QChar opening = t.contains(u'（') ? u'（' : u'(';
+    // A layer whose second character is a digit may be a number in parentheses: it stops here.
+    while (b - a >= 2 && t[a] == opening && (t[b - 1] == u'）' || t[b - 1] == u')') && !IsDigitLike(t[a + 1])) {
+      ++a;
+      --b;
+    }
+  }
+  return t.mid(a, b - a);
+}
+
 ValueForm Analyse(const QString& text) {
   ValueForm f;
   if (IsNumeric(text)) {
@@ -102,7 +126,7 @@ ValueForm Analyse(const QString& text) {
     if (p < 0) p = t.indexOf(u'(');
     if (p == 0) {
       f.Kind = Rule::Group;
-      f.Left = t.mid(1, t.size() - 2);
+      f.Left = InsideOfGroups(t);
       return f;
     }
     if (p > 0) {
@@ -175,18 +199,119 @@ QString ReplaceEmbedded(const QString& t) {
   return s;
 }
 
+// The brackets that protect a "＆" from splitting, counted from some point of a text to its end.
+struct PairCounts {
+  static constexpr char16_t kChars[6] = {u'（', u'）', u'(', u')', u'「', u'」'};
+  std::array<qsizetype, 6> Count{};
+  void Add(QChar c) {
+    for (size_t k = 0; k < Count.size(); ++k)
+      if (c == kChars[k]) ++Count[k];
+  }
+};
+
+// ⟦a＆b＆c …⟧: the text after the first "＆" splits again at its own first "＆" (unless that one
+// is inside a pair, counted within that text alone), and so on. The pieces are evaluated in a
+// loop, left to right, with the pair counts of every remaining text taken from one pass: a
+// long chain neither nests one evaluation per "＆" nor rescans its rest at each.
+Evaluated EvaluateConcat(const ValueForm& f) {
+  Evaluated result = EvaluateFull(f.Left);
+  result.NumberKnown = false;
+  const QString& rest = f.Right;
+  PairCounts total, seen;  // over all of rest; over rest before `start`
+  for (QChar c : rest) total.Add(c);
+  qsizetype start = 0;
+  for (;;) {
+    qsizetype first = start;
+    while (first < rest.size() && rest[first] == u' ') ++first;
+    const qsizetype amp = rest.indexOf(u'＆', first);
+    // The last piece, or one that might read as a number (⟦＆H10⟧): evaluated as it stands.
+    if (amp < 0 || (amp == first && rest.indexOf(u'＆', amp + 1) < 0)) {
+      result.Text += EvaluateFull(rest.mid(start)).Text;
+      return result;
+    }
+    PairCounts before = seen;  // counts up to the "＆"
+    for (qsizetype i = start; i < amp; ++i) before.Add(rest[i]);
+    bool inside = false;
+    for (size_t k = 0; k < 6; k += 2) {
+      const qsizetype opened = total.Count[k] - seen.Count[k], closed = total.Count[k + 1] - seen.Count[k + 1];
+      if (opened > 0 && opened == closed &&
+          before.Count[k] - seen.Count[k] != before.Count[k + 1] - seen.Count[k + 1])
+        inside = true;
+    }
+    if (inside) {
+      result.Text += EvaluateFull(rest.mid(start)).Text;
+      return result;
+    }
+    result.Text += EvaluateFull(rest.mid(first, amp - first)).Text;
+    before.Add(rest[amp]);
+    seen = before;
+    start = amp + 1;
+  }
+}
+
+// Evaluation nests as deep as a value text does: groups, embedded values, arithmetic operands,
+// built-in calls inside built-in calls, texts run as programs. Each level scans and copies what
+// is left of the text, so a text nested thousands deep costs time and memory by the square of
+// its length: nesting within one procedure call stops at a fixed depth, and anywhere near the
+// end of the machine stack. The innermost value is refused with the nesting report, once; until
+// the outermost guarded value returns, every guarded value is then empty.
+constexpr int kDeepestNesting = 500;
+int g_nesting = 0;                 // guards alive
+int g_segment = 0;                 // of those, the ones since the innermost procedure call began
+int g_segmentProcedureDepth = 0;   // that procedure call's depth
+bool g_refused = false;
+
+}  // namespace
+
+NestedEvaluation::NestedEvaluation() : savedSegment_(g_segment), savedProcedureDepth_(g_segmentProcedureDepth) {
+  ++g_nesting;
+  // A procedure call starts a count of its own: recursion is the procedures' guard to stop.
+  if (const int depth = ProcedureDepth(); depth != g_segmentProcedureDepth) {
+    g_segment = 0;
+    g_segmentProcedureDepth = depth;
+  }
+  ++g_segment;
+  if (!g_refused && (g_segment > kDeepestNesting || StackNearlyFull())) {
+    ReportDeepNesting();
+    g_refused = true;
+  }
+  refused_ = g_refused;
+}
+
+NestedEvaluation::~NestedEvaluation() {
+  g_segment = savedSegment_;
+  g_segmentProcedureDepth = savedProcedureDepth_;
+  if (--g_nesting == 0) g_refused = false;
+}
+
+namespace {
+
+Evaluated EvaluateForm(const ValueForm& f);
+
 Evaluated Evaluate(const ValueForm& f) {
+  switch (f.Kind) {
+    case Rule::Concat:
+    case Rule::Embedded:
+    case Rule::Arithmetic:
+    case Rule::Group: {
+      const NestedEvaluation nested;
+      if (nested.Refused()) return {};
+      return EvaluateForm(f);
+    }
+    default:
+      // Names lead to variables, procedures and functions, which guard their own calls.
+      return EvaluateForm(f);
+  }
+}
+
+Evaluated EvaluateForm(const ValueForm& f) {
   switch (f.Kind) {
     case Rule::Empty:
       return {};
     case Rule::Numeric:
       return Evaluated{f.Text, f.Number, true};
-    case Rule::Concat: {
-      Evaluated left = EvaluateFull(f.Left);
-      left.Text += EvaluateFull(f.Right).Text;
-      left.NumberKnown = false;
-      return left;
-    }
+    case Rule::Concat:
+      return EvaluateConcat(f);
     case Rule::Embedded:
       return TextOnly(ReplaceEmbedded(f.Text));
     case Rule::Literal:

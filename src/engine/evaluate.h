@@ -59,6 +59,23 @@ struct EvaluationHooks {
 };
 EvaluationHooks& EvalHooks();
 
+// Held while a value is evaluated that may nest further (a built-in call, a group, an embedded
+// value, an arithmetic operand, a text run as a program). Refused() when the nesting is too deep
+// to go on: the nesting report has been shown once, and the value is to be left empty.
+class NestedEvaluation {
+ public:
+  NestedEvaluation();
+  ~NestedEvaluation();
+  NestedEvaluation(const NestedEvaluation&) = delete;
+  NestedEvaluation& operator=(const NestedEvaluation&) = delete;
+  bool Refused() const { return refused_; }
+
+ private:
+  bool refused_ = false;
+  int savedSegment_;
+  int savedProcedureDepth_;
+};
+
 // Forgets the parsed forms of value texts and expressions (start of a top-level run).
 void ClearEvaluationCaches();
 

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/errors.h"
+#include "engine/evaluate.h"
 #include "engine/particles.h"
 #include "engine/arguments.h"
 #include "base/constant_tables.h"
@@ -302,6 +303,12 @@ bool CallFunction(const QString& name, const QString& arguments, QString& value)
     // The answer names of table 205 ("はい" 6, "オフ" 0 …) are values of their own.
     value = TextByKey(205, name);
     return !value.isEmpty();
+  }
+  // Arguments may hold calls of their own, nested as deep as the text goes.
+  const NestedEvaluation nested;
+  if (nested.Refused()) {
+    value.clear();
+    return true;
   }
   FunctionCall call;
   call.Name = name;

@@ -27,7 +27,7 @@ int FindLastUnbound(const QString& w, const QString& search, QChar mark) {
   for (;;) {
     const int a = FindLastOutside(w, search, from);
     if (a == 0) return 0;
-    if (w.left(a - 1).count(mark) % 2 == 0) return a;
+    if (QStringView(w).left(a - 1).count(mark) % 2 == 0) return a;
     from = a - 1;
     if (from < 1) return 0;
   }
@@ -50,7 +50,7 @@ QStringList SplitAtParticles(StatementRecord& record, QStringList& list) {
     if (after < w.size() && w[after] == mark) continue;
     MarkAt(w, a, p, mark);
   }
-  w.replace(QString(mark) + kComma, QString(mark));
+  if (w.contains(kComma)) w.replace(QString(mark) + kComma, QString(mark));
   record.Marked = w;
 
   QStringList pieces = w.split(mark);

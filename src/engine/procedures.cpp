@@ -46,9 +46,16 @@ bool StackNearlyFull() {
 
 bool RefuseDeepNesting() {
   if (!StackNearlyFull()) return false;
+  ReportDeepNesting();
+  return true;
+}
+
+void ReportDeepNesting() {
   ShowErrorText(QStringLiteral("処理の入れ子が深すぎます。\\nプログラムが終わりなく自分自身を実行していないか確認してください。"), 0,
                 Icon::Error);
-  return true;
+  // Procedures that led here return at once too: their remaining statements would only meet
+  // the same full stack.
+  g_unwinding = !g_frames.empty();
 }
 
 namespace {

@@ -34,6 +34,9 @@ KeyedCollection& EnsureLocalVariables();
 // or a procedure call then refuses to go deeper (RefuseDeepNesting reports it).
 bool StackNearlyFull();
 bool RefuseDeepNesting();
+// The report of RefuseDeepNesting, for nesting refused on other grounds; the running procedures
+// then return at once.
+void ReportDeepNesting();
 
 // How deep procedure calls nest now.
 int ProcedureDepth();

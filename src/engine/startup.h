@@ -22,6 +22,11 @@ enum class StartResult { Normal = 0, Unreadable = 2, Aborted = 3 };
 // asked for one, nullopt otherwise.
 std::optional<int> RunToolOption(const QStringList& arguments);
 
+// The options of the interpreter name (--help, --version, --protect, unknown ones): the exit
+// status when they were the whole work, nullopt when a script is to run. A leading "--" is
+// removed, so that a script whose name begins with "-" can be named after it.
+std::optional<int> RunInterpreterOptions(QStringList& arguments);
+
 // Runs the start-up routine; `executablePath` is the path of the running program.
 StartResult StartUp(const QString& commandLine, const QString& executablePath);
 

@@ -84,7 +84,7 @@ struct Decimal {
 };
 
 Decimal ToDecimal(double v) {
-  if (v == 0) return {};
+  if (v == 0 || !std::isfinite(v)) return {};
   char buffer[48];
   std::snprintf(buffer, sizeof buffer, "%.14e", v);  // 15 significant digits, as numbers are shown
   Decimal d;
@@ -245,6 +245,8 @@ QString FormatNumberSection(const Section& s, double magnitude, bool negative) {
       break;
     }
   value /= std::pow(1000.0, scale);
+  // "%" can take the largest numbers past what a double holds; such a number stays unformatted.
+  if (!std::isfinite(value)) return (negative ? QStringLiteral("-") : QString()) + FormatNumber(magnitude);
 
   QString out, whole, fraction;
   int exponent = 0;

@@ -72,11 +72,23 @@ QString ReadingOfWord(const QString& surface, const char* feature) {
   return ToHiragana(surface);
 }
 
-}  // namespace
+// The analyser's time grows with the square of a run of one kind of character (a word it does
+// not know is tried at every length), so a long text is read in pieces: cut after a blank, a
+// line end or a punctuation mark where there is one near the end of a piece, else at its end.
+constexpr qsizetype kLongestPiece = 256;
+constexpr qsizetype kBreakWindow = 64;
 
-std::optional<QString> ReadingOf(const QString& text) {
-  MeCab::Tagger* tagger = Tagger();
-  if (!tagger) return std::nullopt;
+qsizetype PieceEnd(const QString& text, qsizetype start) {
+  const qsizetype end = start + kLongestPiece;
+  if (end >= text.size()) return text.size();
+  static const QString breaks = QStringLiteral(" \t\r\n　、。，．,.!?！？「」（）");
+  for (qsizetype i = end; i > end - kBreakWindow; --i)
+    if (breaks.contains(text[i - 1])) return i;
+  // Never between the two halves of a surrogate pair.
+  return text[end - 1].isHighSurrogate() ? end - 1 : end;
+}
+
+std::optional<QString> ReadingOfPiece(MeCab::Tagger* tagger, const QString& text) {
   const QByteArray bytes = text.toUtf8();
   const MeCab::Node* node = tagger->parseToNode(bytes.constData(), static_cast<size_t>(bytes.size()));
   if (!node) return std::nullopt;
@@ -92,6 +104,23 @@ std::optional<QString> ReadingOf(const QString& text) {
     done = start + node->length;
   }
   reading += QString::fromUtf8(bytes.constData() + done, bytes.size() - done);
+  return reading;
+}
+
+}  // namespace
+
+std::optional<QString> ReadingOf(const QString& text) {
+  MeCab::Tagger* tagger = Tagger();
+  if (!tagger) return std::nullopt;
+  QString reading;
+  for (qsizetype start = 0; start < text.size() || start == 0;) {
+    const qsizetype end = PieceEnd(text, start);
+    const std::optional<QString> piece = ReadingOfPiece(tagger, text.mid(start, end - start));
+    if (!piece) return std::nullopt;
+    reading += *piece;
+    start = end;
+    if (end == 0) break;
+  }
   return reading;
 }
 

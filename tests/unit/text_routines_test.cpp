@@ -23,6 +23,53 @@ TEST(TextRoutines, BracketTest) {
   EXPECT_FALSE(IsInsideBrackets(S(u"」a「"), 3, kOpenAll, kCloseAll));
 }
 
+namespace {
+
+// The counting rule, position by position, as the reference for long texts (which are mapped
+// in one pass and kept).
+bool InsideByRule(const QString& text, int position, const QString& opens, const QString& closes) {
+  for (int k = 0; k < opens.size(); ++k) {
+    const qsizetype total = text.count(opens[k]);
+    if (total == 0 || total != text.count(closes[k])) continue;
+    const QString upto = text.left(position);
+    if (upto.count(opens[k]) != upto.count(closes[k])) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(TextRoutines, LongTextsFollowTheCountingRule) {
+  const QString alphabet = S(u"（）()［］「」a,");
+  uint32_t seed = 12345;
+  for (int round = 0; round < 40; ++round) {
+    QString text;
+    for (int i = 0; i < 300 + round * 7; ++i) {
+      seed = seed * 1103515245 + 12345;
+      text += alphabet[static_cast<qsizetype>((seed >> 16) % alphabet.size())];
+    }
+    // Some rounds balance every kind, so that each of them counts.
+    if (round % 2) text += S(u"」」」」）））））)))))］］］］");
+    for (const QString& opens : {kOpenAll, kOpenParenQuote}) {
+      const QString& closes = opens == kOpenAll ? kCloseAll : kCloseParenQuote;
+      for (int p = 0; p <= text.size() + 1; ++p)
+        ASSERT_EQ(IsInsideBrackets(text, p, opens, closes), InsideByRule(text, p, opens, closes))
+            << "round " << round << " position " << p;
+    }
+  }
+}
+
+TEST(TextRoutines, KeptBracketMapFollowsAChangedText) {
+  QString text = S(u"「") + QString(300, u'a') + S(u"」,b");
+  EXPECT_EQ(FindNextOutside(text, S(u","), 0), 303);
+  EXPECT_TRUE(IsInsideBrackets(text, 100, kOpenParenQuote, kCloseParenQuote));
+  text[0] = u'a';  // the quotes no longer pair up
+  text[301] = u'a';
+  EXPECT_FALSE(IsInsideBrackets(text, 100, kOpenParenQuote, kCloseParenQuote));
+  text[10] = u',';
+  EXPECT_EQ(FindNextOutside(text, S(u","), 0), 11);
+}
+
 TEST(TextRoutines, Scanning) {
   EXPECT_EQ(FindNextOutside(S(u"（a,b）,c"), S(u","), 0), 6);
   EXPECT_EQ(FindNextOutside(S(u"a,b,c"), S(u","), 2), 4);
