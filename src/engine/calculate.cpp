@@ -16,7 +16,7 @@ namespace {
 enum Code : int { kOperand = 0, kAdd = 1, kSub, kMul, kDiv, kPow, kMod, kIntDiv, kNumber = -1 };
 
 struct Token {
-  QString Text;  // named operands only
+  ParsedValue Operand;  // named operands only
   double Number = 0;
   int Code = kOperand;
 };
@@ -25,7 +25,15 @@ struct QStringHash {
   size_t operator()(const QString& s) const noexcept { return qHash(s); }
 };
 
-using Postfix = std::shared_ptr<const std::vector<Token>>;
+}  // namespace
+
+struct CompiledExpression {
+  std::vector<Token> Tokens;
+};
+
+namespace {
+
+using Postfix = std::shared_ptr<const CompiledExpression>;
 
 // Postfix forms by expression text. Held by shared pointer: evaluating an operand may run a
 // script procedure that starts a run and empties the cache.
@@ -164,7 +172,7 @@ std::vector<Token> Compile(const QString& expression) {
       token.Code = kNumber;
       token.Number = NumericValue(t);
     } else {
-      token.Text = t;
+      token.Operand = ParseValue(t);
     }
     compiled.push_back(std::move(token));
   }
@@ -210,7 +218,7 @@ double Run(const std::vector<Token>& postfix) {
     if (t.Code == kNumber) {
       stack.append(t.Number);
     } else if (t.Code == kOperand) {
-      stack.append(EvaluateToNumber(t.Text));
+      stack.append(EvaluateParsedToNumber(*t.Operand));
     } else if (stack.size() >= 2) {
       const double b = stack.back();
       stack.pop_back();
@@ -230,11 +238,19 @@ double Calculate(const QString& expression) {
   if (auto it = cache.find(expression); it != cache.end()) {
     postfix = it->second;
   } else {
-    postfix = std::make_shared<const std::vector<Token>>(Compile(expression));
+    postfix = CompileExpression(expression);
     if (cache.size() < kCacheLimit) cache.emplace(expression, postfix);
   }
-  return Run(*postfix);
+  return Run(postfix->Tokens);
 }
+
+std::shared_ptr<const CompiledExpression> CompileExpression(const QString& expression) {
+  auto compiled = std::make_shared<CompiledExpression>();
+  compiled->Tokens = Compile(expression);
+  return compiled;
+}
+
+double RunExpression(const CompiledExpression& compiled) { return Run(compiled.Tokens); }
 
 void ClearCalcCache() { CalcCache().clear(); }
 

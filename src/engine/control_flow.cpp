@@ -139,6 +139,7 @@ struct IfPlan : RecordPlan {
   bool OneLine = false;
   bool Inverted = false;  // block form with でないなら
   std::unique_ptr<StatementRecord> Then, Else;
+  std::shared_ptr<const PreparedConditions> Prepared;  // the condition cut once
 };
 
 std::shared_ptr<IfPlan> PlanIf(const QString& t) {
@@ -190,6 +191,7 @@ std::shared_ptr<IfPlan> PlanIf(const QString& t) {
   if (!thenText.isEmpty()) plan->Then = std::make_unique<StatementRecord>(ParseStatement(thenText));
   if (!elseText.isEmpty()) plan->Else = std::make_unique<StatementRecord>(ParseStatement(elseText));
   plan->Inverted = t.contains(QStringLiteral("でないなら"));
+  plan->Prepared = PrepareConditionList(plan->Condition, plan->Mode, plan->Any);
   return plan;
 }
 
@@ -206,7 +208,7 @@ void RunIfStatement(StatementRecord& record) {
     ShowError(plan->SyntaxError, Icon::Warning);
     return;
   }
-  const bool result = EvaluateConditionList(plan->Condition, plan->Mode, plan->Any);
+  const bool result = EvaluatePreparedConditions(*plan->Prepared);
   s.ConditionResult = result;
   if (plan->OneLine) {
     if (StatementRecord* chosen = result ? plan->Then.get() : plan->Else.get()) {

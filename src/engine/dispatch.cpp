@@ -158,10 +158,10 @@ void ExecuteByKind(StatementRecord& record) {
       ExecuteSentenceList(record);
       break;
     case StatementKind::WholeLineCall:
-      CallProcedure(record.Text, QString(), true, &record);
+      CallStatementProcedure(record, record.Text);
       break;
     case StatementKind::VerbCall:
-      CallProcedure(record.Verb, record.Text, true, &record);
+      CallStatementProcedure(record, record.Verb);
       break;
     case StatementKind::ProcedureStart:
     case StatementKind::ProcedureEnd:

@@ -49,31 +49,56 @@ QString FoldKey(const QString& key) {
   return out.toLower();
 }
 
+namespace {
+// Stamps are never reused, so a collection made where a destroyed one lived has a new one.
+uint64_t g_lastGeneration = 0;
+}  // namespace
+
+KeyedCollection::KeyedCollection() : generation_(++g_lastGeneration) {}
+
+xxCmdData* KeyedCollection::FindFolded(const QString& foldedKey) const {
+  if (!index_.isEmpty()) return index_.value(foldedKey, nullptr);
+  for (size_t i = 0; i < keys_.size(); ++i)
+    if (keys_[i] == foldedKey) return items_[i].get();
+  return nullptr;
+}
+
 bool KeyedCollection::Add(const QString& key, std::unique_ptr<xxCmdData> entry) {
-  QString folded = FoldKey(key);
-  if (index_.contains(folded)) return false;
-  index_.insert(folded, entry.get());
+  return AddFolded(FoldKey(key), std::move(entry));
+}
+
+bool KeyedCollection::AddFolded(const QString& folded, std::unique_ptr<xxCmdData> entry) {
+  if (FindFolded(folded)) return false;
+  if (!index_.isEmpty()) {
+    index_.insert(folded, entry.get());
+  } else if (items_.size() >= kLinearLimit) {
+    for (size_t i = 0; i < items_.size(); ++i) index_.insert(keys_[i], items_[i].get());
+    index_.insert(folded, entry.get());
+  }
+  keys_.push_back(folded);
   items_.push_back(std::move(entry));
+  generation_ = ++g_lastGeneration;
   return true;
 }
 
 bool KeyedCollection::Remove(const QString& key) {
-  auto it = index_.find(FoldKey(key));
-  if (it == index_.end()) return false;
-  xxCmdData* entry = it.value();
-  index_.erase(it);
-  for (auto i = items_.begin(); i != items_.end(); ++i) {
-    if (i->get() == entry) {
-      items_.erase(i);
-      break;
-    }
+  const QString folded = FoldKey(key);
+  for (size_t i = 0; i < keys_.size(); ++i) {
+    if (keys_[i] != folded) continue;
+    index_.remove(folded);
+    keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(i));
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+    generation_ = ++g_lastGeneration;
+    return true;
   }
-  return true;
+  return false;
 }
 
 void KeyedCollection::Clear() {
   items_.clear();
+  keys_.clear();
   index_.clear();
+  generation_ = ++g_lastGeneration;
 }
 
 void AddEntry(KeyedCollection& registry, CommandHandler handler, const QString& names, int count,

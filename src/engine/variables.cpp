@@ -303,10 +303,27 @@ xxCmdData* FindVariableFolded(const QString& foldedKey) {
   return GlobalVariables().FindFolded(foldedKey);
 }
 
+xxCmdData* FindVariableCached(const QString& foldedKey, VariableLookup& lookup) {
+  const uint64_t globals = GlobalVariables().Generation();
+  const uint64_t locals = g_locals ? g_locals->Generation() : 0;
+  if (lookup.GlobalsGeneration == globals && lookup.Locals == g_locals && lookup.LocalsGeneration == locals)
+    return lookup.Found;
+  xxCmdData* found = FindVariableFolded(foldedKey);
+  lookup = {g_locals, locals, globals, found};
+  return found;
+}
+
 void AssignValue(xxCmdData& variable, const QString& value) {
   variable.Value = value;
   variable.Index.reset();
   variable.NumberState = 0;
+}
+
+void AssignNumber(xxCmdData& variable, double number) {
+  WriteNumber(variable.Value, number);
+  variable.Index.reset();
+  variable.Number = number;
+  variable.NumberState = 1;
 }
 
 bool VariableNumber(xxCmdData& variable, double& number) {

@@ -22,6 +22,15 @@ void SetVariable(const QString& name, const QString& value);
 
 // Fast paths for the evaluator: a variable by its folded key, and its value as a number.
 xxCmdData* FindVariableFolded(const QString& foldedKey);
+
+// What one name resolved to, kept while neither the locals nor the globals gain or lose an entry.
+struct VariableLookup {
+  const KeyedCollection* Locals = nullptr;
+  uint64_t LocalsGeneration = 0;
+  uint64_t GlobalsGeneration = 0;  // 0: nothing kept yet
+  xxCmdData* Found = nullptr;
+};
+xxCmdData* FindVariableCached(const QString& foldedKey, VariableLookup& lookup);
 QString ReadElement(xxCmdData& variable, const QString& index);
 // False when the value is not numeric.
 bool VariableNumber(xxCmdData& variable, double& number);
@@ -33,6 +42,10 @@ bool PlainVariableKey(const QString& name, QString& folded);
 
 // Stores a whole value into a variable entry, dropping what was derived from the old one.
 void AssignValue(xxCmdData& variable, const QString& value);
+
+// Stores a number (NumberState 1), its text written as FormatNumber writes it, reusing the
+// variable's own text storage where it can.
+void AssignNumber(xxCmdData& variable, double number);
 
 // Empties the caches of parsed variable names (start of a top-level run).
 void ClearVariableCaches();

@@ -32,6 +32,7 @@ Vesk::Vesk() {
   BuildCommandRegistries();
   BuildFunctionRegistry();
   EvalHooks().CallFunction = &CallFunction;
+  EvalHooks().CallFunctionAt = &CallFunctionAt;
   EvalHooks().TableConstant = &ActiveTableConstant;
   InstallProcedureHooks();
   s.Mark = QChar(3);
@@ -57,6 +58,7 @@ void ResetEngine() {
   ClearEvaluationCaches();
   ClearActiveTable();
   ProcedureRegistry().Clear();
+  ClearParameterCache();
   s.RetiredStatements.clear();
   s.CurrentLine = 0;
   s.CurrentProgram = 0;
