@@ -141,13 +141,14 @@ struct CallArgument {
   QString Text;
   QString Folded;
   ParsedValue Form;
+  mutable VariableLookup Variable;  // what Folded names in the caller
 };
 
 std::vector<CallArgument> PrepareArguments(const QStringList& texts) {
   std::vector<CallArgument> arguments;
   arguments.reserve(static_cast<size_t>(texts.size()));
   for (const QString& text : texts)
-    arguments.push_back({text, text.isEmpty() ? QString() : FoldKey(text), ParseValue(text)});
+    arguments.push_back({text, text.isEmpty() ? QString() : FoldKey(text), ParseValue(text), {}});
   return arguments;
 }
 
@@ -319,7 +320,8 @@ int Invoke(const xxCmdData& entry, const QString& name, const ParameterList* sig
       const QString& parameter = signature->Items[i].Name;
       auto local = std::make_unique<xxCmdData>();
       local->Name = parameter;
-      if (const xxCmdData* source = argument.Text.isEmpty() ? nullptr : FindVariableFolded(argument.Folded)) {
+      if (const xxCmdData* source =
+              argument.Text.isEmpty() ? nullptr : FindVariableCached(argument.Folded, argument.Variable)) {
         local->Value = source->Value;
         local->Number = source->Number;
         local->NumberState = source->NumberState;

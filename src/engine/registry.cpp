@@ -1,6 +1,8 @@
 // Registries and key folding.
 #include "engine/registry.h"
 
+#include <utility>
+
 namespace vesko {
 namespace {
 
@@ -50,11 +52,29 @@ QString FoldKey(const QString& key) {
 }
 
 namespace {
-// Stamps are never reused, so a collection made where a destroyed one lived has a new one.
+// Stamps and shapes are never reused, so a collection made where a destroyed one lived has a new one.
 uint64_t g_lastGeneration = 0;
+uint64_t g_lastShape = 0;
+
+// The shape after adding `key` to a collection of shape `from`: the same for the same steps.
+uint64_t ShapeAfter(uint64_t from, const QString& key) {
+  static QHash<std::pair<quint64, QString>, quint64> transitions;
+  const std::pair<quint64, QString> step{from, key};
+  if (auto it = transitions.constFind(step); it != transitions.constEnd()) return *it;
+  const uint64_t shape = ++g_lastShape;
+  if (transitions.size() < 100000) transitions.insert(step, shape);
+  return shape;
+}
+
 }  // namespace
 
 KeyedCollection::KeyedCollection() : generation_(++g_lastGeneration) {}
+
+int KeyedCollection::IndexOfFolded(const QString& foldedKey) const {
+  for (size_t i = 0; i < keys_.size(); ++i)
+    if (keys_[i] == foldedKey) return static_cast<int>(i);
+  return -1;
+}
 
 xxCmdData* KeyedCollection::FindFolded(const QString& foldedKey) const {
   if (!index_.isEmpty()) return index_.value(foldedKey, nullptr);
@@ -75,6 +95,7 @@ bool KeyedCollection::AddFolded(const QString& folded, std::unique_ptr<xxCmdData
     for (size_t i = 0; i < items_.size(); ++i) index_.insert(keys_[i], items_[i].get());
     index_.insert(folded, entry.get());
   }
+  shape_ = items_.size() < kLinearLimit ? ShapeAfter(shape_, folded) : ++g_lastShape;
   keys_.push_back(folded);
   items_.push_back(std::move(entry));
   generation_ = ++g_lastGeneration;
@@ -83,12 +104,15 @@ bool KeyedCollection::AddFolded(const QString& folded, std::unique_ptr<xxCmdData
 
 bool KeyedCollection::Remove(const QString& key) {
   const QString folded = FoldKey(key);
-  for (size_t i = 0; i < keys_.size(); ++i) {
-    if (keys_[i] != folded) continue;
+  const xxCmdData* entry = FindFolded(folded);
+  if (!entry) return false;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].get() != entry) continue;
     index_.remove(folded);
     keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(i));
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
     generation_ = ++g_lastGeneration;
+    shape_ = ++g_lastShape;
     return true;
   }
   return false;
@@ -99,6 +123,7 @@ void KeyedCollection::Clear() {
   keys_.clear();
   index_.clear();
   generation_ = ++g_lastGeneration;
+  shape_ = 0;
 }
 
 void AddEntry(KeyedCollection& registry, CommandHandler handler, const QString& names, int count,

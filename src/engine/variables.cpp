@@ -304,13 +304,20 @@ xxCmdData* FindVariableFolded(const QString& foldedKey) {
 }
 
 xxCmdData* FindVariableCached(const QString& foldedKey, VariableLookup& lookup) {
-  const uint64_t globals = GlobalVariables().Generation();
-  const uint64_t locals = g_locals ? g_locals->Generation() : 0;
-  if (lookup.GlobalsGeneration == globals && lookup.Locals == g_locals && lookup.LocalsGeneration == locals)
-    return lookup.Found;
-  xxCmdData* found = FindVariableFolded(foldedKey);
-  lookup = {g_locals, locals, globals, found};
-  return found;
+  const uint64_t shape = g_locals ? g_locals->Shape() : 0;
+  if (!lookup.Kept || lookup.LocalsShape != shape) {
+    lookup.Kept = true;
+    lookup.LocalsShape = shape;
+    lookup.LocalSlot = g_locals ? g_locals->IndexOfFolded(foldedKey) : -1;
+    lookup.GlobalsGeneration = 0;
+  }
+  if (lookup.LocalSlot >= 0) return g_locals->At(static_cast<size_t>(lookup.LocalSlot));
+  const KeyedCollection& globals = GlobalVariables();
+  if (lookup.GlobalsGeneration != globals.Generation()) {
+    lookup.Global = globals.FindFolded(foldedKey);
+    lookup.GlobalsGeneration = globals.Generation();
+  }
+  return lookup.Global;
 }
 
 void AssignValue(xxCmdData& variable, const QString& value) {

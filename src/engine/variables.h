@@ -23,12 +23,15 @@ void SetVariable(const QString& name, const QString& value);
 // Fast paths for the evaluator: a variable by its folded key, and its value as a number.
 xxCmdData* FindVariableFolded(const QString& foldedKey);
 
-// What one name resolved to, kept while neither the locals nor the globals gain or lose an entry.
+// What one name resolved to: its position among locals of one shape (so the same name in every
+// call of a procedure is found without a search), or, when no local, the global it is while the
+// globals keep their stamp.
 struct VariableLookup {
-  const KeyedCollection* Locals = nullptr;
-  uint64_t LocalsGeneration = 0;
-  uint64_t GlobalsGeneration = 0;  // 0: nothing kept yet
-  xxCmdData* Found = nullptr;
+  bool Kept = false;
+  uint64_t LocalsShape = 0;
+  int LocalSlot = -1;  // -1: not among the locals
+  uint64_t GlobalsGeneration = 0;
+  xxCmdData* Global = nullptr;
 };
 xxCmdData* FindVariableCached(const QString& foldedKey, VariableLookup& lookup);
 QString ReadElement(xxCmdData& variable, const QString& index);
