@@ -9,6 +9,7 @@
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/program_text.h"
+#include "engine/record_plan.h"
 #include "library/number_text.h"
 #include "library/text_routines.h"
 
@@ -131,7 +132,7 @@ namespace {
 
 // A もし line cut once: its condition, comparison and the statements of its one-line form, which
 // are parsed once and keep their bindings like any other record.
-struct IfPlan : RecordPlan {
+struct IfPlan final : RecordPlan {
   int SyntaxError = 0;  // 2 or 7: the line cannot be read
   QString Condition;
   int Mode = ConditionMode::Equal;
@@ -199,10 +200,13 @@ std::shared_ptr<IfPlan> PlanIf(const QString& t) {
 
 void RunIfStatement(StatementRecord& record) {
   EngineState& s = State();
-  auto plan = std::dynamic_pointer_cast<IfPlan>(record.Plan);
+  std::shared_ptr<RecordPlan> held = record.Plan;
+  auto* plan = PlanAs<IfPlan>(held);
   if (!plan) {
-    plan = PlanIf(record.Operand);
-    record.Plan = plan;
+    auto made = PlanIf(record.Operand);
+    plan = made.get();
+    held = made;
+    record.Plan = std::move(made);
   }
   if (plan->SyntaxError != 0) {
     ShowError(plan->SyntaxError, Icon::Warning);

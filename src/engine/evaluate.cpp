@@ -9,6 +9,7 @@
 
 #include "engine/calculate.h"
 #include "engine/errors.h"
+#include "engine/record_plan.h"
 #include "engine/variables.h"
 #include "library/number_text.h"
 #include "library/text_routines.h"
@@ -310,7 +311,7 @@ namespace {
 
 // What an assignment statement needs again on every execution: the parsed value text and the
 // folded name of a plain target, with the variable that name was found to be.
-struct AssignPlan : RecordPlan {
+struct AssignPlan final : RecordPlan {
   Form Value;
   QString TargetKey;
   bool PlainTarget = false;
@@ -321,7 +322,7 @@ struct AssignPlan : RecordPlan {
 
 void AssignStatement(StatementRecord& record) {
   std::shared_ptr<RecordPlan> held = record.Plan;  // the record's plan may be replaced while the value runs
-  auto* plan = dynamic_cast<AssignPlan*>(held.get());
+  auto* plan = PlanAs<AssignPlan>(held);
   if (!plan) {
     auto made = std::make_shared<AssignPlan>();
     made->Value = FormOf(record.Operand);

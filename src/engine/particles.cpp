@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/engine_state.h"
+#include "engine/record_plan.h"
 #include "engine/registry.h"
 #include "library/text_routines.h"
 
@@ -83,7 +84,7 @@ void BindExtraParticles(StatementRecord& record, QStringList& variables) {
 }
 
 namespace {
-struct ExtrasPlan : RecordPlan {
+struct ExtrasPlan final : RecordPlan {
   QStringList Particles;
   QStringList Values;
 };
@@ -100,7 +101,7 @@ bool SameParticles(const QStringList& kept, std::initializer_list<const char16_t
 
 const QStringList& BoundExtras(StatementRecord& record, std::initializer_list<const char16_t*> particles) {
   // Compared without building the list: a statement such as ⟦…で抜ける⟧ asks on every execution.
-  if (auto* plan = dynamic_cast<ExtrasPlan*>(record.Plan.get()); plan && SameParticles(plan->Particles, particles))
+  if (auto* plan = PlanAs<ExtrasPlan>(record.Plan); plan && SameParticles(plan->Particles, particles))
     return plan->Values;
   QStringList wanted;
   for (const char16_t* p : particles) wanted << QString::fromUtf16(p);

@@ -14,6 +14,7 @@
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/particles.h"
+#include "engine/record_plan.h"
 #include "engine/variables.h"
 #include "library/text_routines.h"
 #include "platform/stack_limit.h"
@@ -363,7 +364,7 @@ int Invoke(const xxCmdData& entry, const QString& name, const ParameterList* sig
 namespace {
 
 // A statement that calls a procedure keeps its call site in its record.
-struct StatementCallPlan : RecordPlan {
+struct StatementCallPlan final : RecordPlan {
   std::shared_ptr<const ProcedureCallSite> Site;
 };
 
@@ -394,7 +395,7 @@ std::shared_ptr<const ProcedureCallSite> ResolveStatementSite(const QString& nam
 
 int CallStatementProcedure(StatementRecord& record, const QString& name) {
   std::shared_ptr<const ProcedureCallSite> site;
-  if (auto* plan = dynamic_cast<StatementCallPlan*>(record.Plan.get())) site = plan->Site;
+  if (auto* plan = PlanAs<StatementCallPlan>(record.Plan)) site = plan->Site;
   if (!site || site->Generation != ProcedureRegistry().Generation()) {
     site = ResolveStatementSite(name, record);
     auto plan = std::make_shared<StatementCallPlan>();

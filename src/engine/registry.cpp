@@ -66,6 +66,24 @@ uint64_t ShapeAfter(uint64_t from, const QString& key) {
   return shape;
 }
 
+// The locals of a call are added from the same key texts (a parameter list's, a ここだけの変数
+// line's) call after call: the last steps are kept by the key's storage, which the kept copy
+// holds alive, so equal storage means an equal key and no hashing of the text.
+uint64_t ShapeAfterRecent(uint64_t from, const QString& key) {
+  struct Step {
+    uint64_t From = 0;
+    QString Key;
+    uint64_t To = 0;
+  };
+  static Step recent[64];
+  const auto slot = (from * 0x9E3779B97F4A7C15ull ^ reinterpret_cast<uintptr_t>(key.constData()) >> 4) & 63;
+  Step& step = recent[slot];
+  if (step.To != 0 && step.From == from && step.Key.constData() == key.constData() && step.Key.size() == key.size())
+    return step.To;
+  step = {from, key, ShapeAfter(from, key)};
+  return step.To;
+}
+
 }  // namespace
 
 KeyedCollection::KeyedCollection() : generation_(++g_lastGeneration) {}
@@ -95,7 +113,7 @@ bool KeyedCollection::AddFolded(const QString& folded, std::unique_ptr<xxCmdData
     for (size_t i = 0; i < items_.size(); ++i) index_.insert(keys_[i], items_[i].get());
     index_.insert(folded, entry.get());
   }
-  shape_ = items_.size() < kLinearLimit ? ShapeAfter(shape_, folded) : ++g_lastShape;
+  shape_ = items_.size() < kLinearLimit ? ShapeAfterRecent(shape_, folded) : ++g_lastShape;
   keys_.push_back(folded);
   items_.push_back(std::move(entry));
   generation_ = ++g_lastGeneration;

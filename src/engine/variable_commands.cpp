@@ -6,6 +6,7 @@
 #include "engine/evaluate.h"
 #include "engine/particles.h"
 #include "engine/procedures.h"
+#include "engine/record_plan.h"
 #include "engine/registry.h"
 #include "engine/variables.h"
 #include "library/arguments.h"
@@ -99,7 +100,7 @@ void CmdCalculate(StatementRecord& record, ExecContext&) {
 
 namespace {
 // The names of a ⟦ここだけの変数は…⟧ line with their keys, cut once: a procedure runs it per call.
-struct LocalNamesPlan : RecordPlan {
+struct LocalNamesPlan final : RecordPlan {
   QStringList Names;
   std::vector<QString> Keys;
 };
@@ -107,7 +108,7 @@ struct LocalNamesPlan : RecordPlan {
 
 void SetLocalNames(StatementRecord& record, ExecContext&) {
   std::shared_ptr<RecordPlan> held = record.Plan;
-  auto* plan = dynamic_cast<LocalNamesPlan*>(held.get());
+  auto* plan = PlanAs<LocalNamesPlan>(held);
   if (!plan) {
     auto made = std::make_shared<LocalNamesPlan>();
     made->Names = SplitToList(record.Operand, false);
