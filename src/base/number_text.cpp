@@ -1,7 +1,9 @@
 // Numeric texts. The test and the value share one scanner so that they can never disagree.
 #include "base/number_text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -80,9 +82,11 @@ bool ScanNumeric(const QString& textIn, double* value) {
   qsizetype i = a;
   if (s[i] == u'+' || s[i] == u'-') ascii += static_cast<char>(s[i++]);
   int intDigits = 0, groupLen = -1;  // groupLen: digits since the last comma, -1 before any comma
+  uint64_t whole = 0;                // the digits as a whole number, exact up to 15 of them
   for (; i < b; ++i) {
     if (IsDigit(s[i])) {
       ascii += static_cast<char>(s[i]);
+      whole = whole * 10 + (s[i] - u'0');
       ++intDigits;
       if (groupLen >= 0 && ++groupLen > 3) return false;
     } else if (s[i] == u',') {
@@ -108,7 +112,14 @@ bool ScanNumeric(const QString& textIn, double* value) {
     if (expDigits == 0) return false;
   }
   if (i != b) return false;
-  if (value) *value = std::strtod(ascii.c_str(), nullptr);
+  if (!value) return true;
+  // A whole number of up to 15 digits is exact as a double: no need to go through strtod.
+  if (fracDigits == 0 && intDigits <= 15 && ascii.find('e') == std::string::npos) {
+    const double magnitude = static_cast<double>(whole);
+    *value = ascii[0] == '-' ? -magnitude : magnitude;
+  } else {
+    *value = std::strtod(ascii.c_str(), nullptr);
+  }
   return true;
 }
 
@@ -150,6 +161,24 @@ int HexDigit(QChar c) {
   if (u >= u'a' && u <= u'f') return u - u'a' + 10;
   if (u >= u'A' && u <= u'F') return u - u'A' + 10;
   return -1;
+}
+
+void WriteNumber(QString& out, double value) {
+  if (value != 0 && std::fabs(value) < 1e15 && value == std::trunc(value)) {
+    char16_t buf[20];
+    int i = 20;
+    auto n = static_cast<int64_t>(std::fabs(value));
+    do {
+      buf[--i] = static_cast<char16_t>(u'0' + n % 10);
+      n /= 10;
+    } while (n > 0);
+    if (value < 0) buf[--i] = u'-';
+    // Written into the text's own storage when it is not shared: a counter costs no allocation.
+    out.resize(20 - i);
+    std::copy(buf + i, buf + 20, reinterpret_cast<char16_t*>(out.data()));
+    return;
+  }
+  out = FormatNumber(value);
 }
 
 QString FormatNumber(double value) {

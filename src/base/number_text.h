@@ -20,5 +20,7 @@ int HexDigit(QChar c);
 
 // A computed number as text: like "%.15G", with "-0" written "0".
 QString FormatNumber(double value);
+// FormatNumber into `out`, reusing its storage for whole numbers.
+void WriteNumber(QString& out, double value);
 
 }  // namespace vesko

@@ -1,6 +1,7 @@
 // Argument splitting and slot conversion.
 #include "engine/arguments.h"
 
+#include <QHash>
 #include <cmath>
 
 #include "base/number_text.h"
@@ -16,9 +17,7 @@ struct BracketKind {
   bool active = false;
 };
 
-}  // namespace
-
-QStringList SplitArguments(const QString& text, bool evaluate) {
+QStringList Split(const QString& text) {
   BracketKind kinds[2] = {{u'（', u'）'}, {u'「', u'」'}};
   for (BracketKind& k : kinds) {
     const qsizetype opens = text.count(k.open);
@@ -40,6 +39,24 @@ QStringList SplitArguments(const QString& text, bool evaluate) {
     start = i + 1;
   }
   pieces << text.mid(start);
+  return pieces;
+}
+
+// A function in a loop is handed the same argument text on every pass: its pieces are kept by
+// text (short texts only, a bounded number of them).
+const QStringList& SplitKept(const QString& text) {
+  static QHash<QString, QStringList> kept;
+  constexpr qsizetype kCapacity = 4096;
+  if (auto it = kept.constFind(text); it != kept.constEnd()) return *it;
+  if (kept.size() >= kCapacity) kept.clear();
+  return *kept.insert(text, Split(text));
+}
+
+}  // namespace
+
+QStringList SplitArguments(const QString& text, bool evaluate) {
+  constexpr qsizetype kLongestKept = 1024;
+  QStringList pieces = text.size() <= kLongestKept ? SplitKept(text) : Split(text);
   if (evaluate)
     for (QString& piece : pieces) piece = EvaluateValue(piece);
   return pieces;

@@ -16,16 +16,25 @@ namespace {
 enum Code : int { kOperand = 0, kAdd = 1, kSub, kMul, kDiv, kPow, kMod, kIntDiv, kNumber = -1 };
 
 struct Token {
-  QString Text;  // named operands only
+  ParsedValue Operand;  // named operands only
   double Number = 0;
   int Code = kOperand;
+  bool SelfReference = false;  // the operand is the whole expression again
 };
 
 struct QStringHash {
   size_t operator()(const QString& s) const noexcept { return qHash(s); }
 };
 
-using Postfix = std::shared_ptr<const std::vector<Token>>;
+}  // namespace
+
+struct CompiledExpression {
+  std::vector<Token> Tokens;
+};
+
+namespace {
+
+using Postfix = std::shared_ptr<const CompiledExpression>;
 
 // Postfix forms by expression text. Held by shared pointer: evaluating an operand may run a
 // script procedure that starts a run and empties the cache.
@@ -163,8 +172,10 @@ std::vector<Token> Compile(const QString& expression) {
     } else if (IsNumeric(t)) {
       token.Code = kNumber;
       token.Number = NumericValue(t);
+    } else if (t == expression) {
+      token.SelfReference = true;
     } else {
-      token.Text = t;
+      token.Operand = ParseValue(t);
     }
     compiled.push_back(std::move(token));
   }
@@ -204,7 +215,7 @@ double RoundTo15Places(double x) {
   return std::nearbyint(scaled) / 1e15;
 }
 
-double Run(const std::vector<Token>& postfix, const QString& expression) {
+double Run(const std::vector<Token>& postfix) {
   QVarLengthArray<double, 32> stack;
   for (const Token& t : postfix) {
     if (t.Code == kNumber) {
@@ -212,7 +223,7 @@ double Run(const std::vector<Token>& postfix, const QString& expression) {
     } else if (t.Code == kOperand) {
       // An operand that is the whole expression again (⟦a（+1⟧ with its bracket left open) would
       // compute itself without end: it counts as a text that is no number.
-      stack.append(t.Text == expression ? 0.0 : EvaluateToNumber(t.Text));
+      stack.append(t.SelfReference ? 0.0 : EvaluateParsedToNumber(*t.Operand));
     } else if (stack.size() >= 2) {
       const double b = stack.back();
       stack.pop_back();
@@ -232,11 +243,19 @@ double Calculate(const QString& expression) {
   if (auto it = cache.find(expression); it != cache.end()) {
     postfix = it->second;
   } else {
-    postfix = std::make_shared<const std::vector<Token>>(Compile(expression));
+    postfix = CompileExpression(expression);
     if (cache.size() < kCacheLimit) cache.emplace(expression, postfix);
   }
-  return Run(*postfix, expression);
+  return Run(postfix->Tokens);
 }
+
+std::shared_ptr<const CompiledExpression> CompileExpression(const QString& expression) {
+  auto compiled = std::make_shared<CompiledExpression>();
+  compiled->Tokens = Compile(expression);
+  return compiled;
+}
+
+double RunExpression(const CompiledExpression& compiled) { return Run(compiled.Tokens); }
 
 void ClearCalcCache() { CalcCache().clear(); }
 

@@ -6,7 +6,10 @@
 #include "base/kana_width.h"
 
 #include <QFileInfo>
+#include <cmath>
 #include <exception>
+#include <memory>
+#include <vector>
 
 #include "engine/errors.h"
 #include "engine/evaluate.h"
@@ -93,6 +96,7 @@ struct ParsedCondition {
   QString Second;  // the high bound or the second alternative
   TypeTest Test = TypeTest::Text;
   std::optional<Regex> Pattern;
+  ParsedValue LeftForm, RightForm, SecondForm;  // the parsed forms of Left, Right and Second
 };
 
 // Full-width blanks count as blanks when cutting, so ⟦Aが　1⟧ cuts as ⟦Aが 1⟧; one for one, so
@@ -218,6 +222,9 @@ ParsedCondition ParseCondition(int mode, const QString& text) {
   c.Mode = split.Mode;
   c.Left = TrimAnyBlanks(text.left(split.Position - 1));
   ParseRightSide(text.mid(split.Position - 1 + split.Length), c);
+  c.LeftForm = ParseValue(c.Left);
+  c.RightForm = ParseValue(c.Right);
+  c.SecondForm = ParseValue(c.Second);
   return c;
 }
 
@@ -249,8 +256,29 @@ bool SameValue(const QString& a, const QString& b) {
 // it does in arithmetic.
 double OrderNumber(const QString& value) { return IsNumeric(value) ? NumericValue(value) : 0.0; }
 
+// A value whose number is known and whose text is that whole number written plainly (digits, an
+// optional minus, at most 15 digits): as a text it reads as that number, and it formats exactly.
+bool PlainWhole(const Evaluated& value) {
+  if (!value.NumberKnown) return false;
+  const QString& t = value.Text;
+  const qsizetype start = !t.isEmpty() && t[0] == u'-' ? 1 : 0;
+  if (t.size() == start || t.size() - start > 15 || (start == 1 && value.Number == 0)) return false;
+  for (qsizetype i = start; i < t.size(); ++i)
+    if (t[i] < u'0' || t[i] > u'9') return false;
+  return true;
+}
+
+// SameValue without formatting when both are plain whole numbers.
+bool SameEvaluated(const Evaluated& a, const Evaluated& b) {
+  if (PlainWhole(a) && PlainWhole(b)) return a.Number == b.Number;
+  return SameValue(a.Text, b.Text);
+}
+
+double OrderNumber(const Evaluated& value) { return PlainWhole(value) ? value.Number : OrderNumber(value.Text); }
+
 bool Compare(const ParsedCondition& c) {
-  const QString left = EvaluateValue(c.Left);
+  const Evaluated leftValue = EvaluateParsed(*c.LeftForm);
+  const QString& left = leftValue.Text;
   switch (c.Kind) {
     case RightKind::TypeTest: {
       const bool holds = RunTypeTest(c.Test, left);
@@ -266,14 +294,14 @@ bool Compare(const ParsedCondition& c) {
       return c.Mode == ConditionMode::NotEqual ? !found : found;
     }
     case RightKind::Range: {
-      const QString low = EvaluateValue(c.Right);
-      const QString high = EvaluateValue(c.Second);
+      const QString low = EvaluateParsed(*c.RightForm).Text;
+      const QString high = EvaluateParsed(*c.SecondForm).Text;
       const double value = OrderNumber(left);
       return value >= OrderNumber(low) && value <= OrderNumber(high);
     }
     case RightKind::Either: {
-      const QString first = EvaluateValue(c.Right);
-      const QString second = EvaluateValue(c.Second);
+      const QString first = EvaluateParsed(*c.RightForm).Text;
+      const QString second = EvaluateParsed(*c.SecondForm).Text;
       auto emptyOrNumeric = [](const QString& t) { return t.isEmpty() || IsNumeric(t); };
       if (emptyOrNumeric(first) && emptyOrNumeric(second)) {
         // Numeric alternatives compare by number: the left value reads as its leading number.
@@ -285,29 +313,30 @@ bool Compare(const ParsedCondition& c) {
     case RightKind::Value:
       break;
   }
-  const QString right = EvaluateValue(c.Right);
+  const Evaluated right = EvaluateParsed(*c.RightForm);
   switch (c.Mode) {
     case ConditionMode::NotEqual:
-      return !SameValue(left, right);
+      return !SameEvaluated(leftValue, right);
     case ConditionMode::Greater:
-      return OrderNumber(left) > OrderNumber(right);
+      return OrderNumber(leftValue) > OrderNumber(right);
     case ConditionMode::Less:
-      return OrderNumber(left) < OrderNumber(right);
+      return OrderNumber(leftValue) < OrderNumber(right);
     case ConditionMode::GreaterOrEqual:
-      return OrderNumber(left) >= OrderNumber(right);
+      return OrderNumber(leftValue) >= OrderNumber(right);
     case ConditionMode::LessOrEqual:
-      return OrderNumber(left) <= OrderNumber(right);
+      return OrderNumber(leftValue) <= OrderNumber(right);
     default:
-      return SameValue(left, right);
+      return SameEvaluated(leftValue, right);
   }
 }
 
 }  // namespace
 
 
-bool EvaluateCondition(int mode, const QString& text) {
+namespace {
+
+bool EvaluateParsedCondition(const std::shared_ptr<const ParsedCondition>& parsed) {
   try {
-    const std::shared_ptr<const ParsedCondition> parsed = ParsedFor(mode, text);
     if (!parsed->Valid) {
       ShowError(kMessageBadCondition, Icon::Warning);
       return false;
@@ -319,23 +348,92 @@ bool EvaluateCondition(int mode, const QString& text) {
   }
 }
 
-bool EvaluateConditionList(const QString& text, int mode, bool any) {
+}  // namespace
+
+bool EvaluateCondition(int mode, const QString& text) {
+  std::shared_ptr<const ParsedCondition> parsed;
+  try {
+    parsed = ParsedFor(mode, text);
+  } catch (const std::exception&) {
+    ShowError(kMessageBadCondition, Icon::Warning);
+    return false;
+  }
+  return EvaluateParsedCondition(parsed);
+}
+
+namespace {
+
+// The parts of a condition list: the texts of its bracketed parts, or the whole text as its one
+// part (then `single`).
+QStringList ConditionParts(const QString& text, bool& single) {
   static const QString open = QStringLiteral("［"), close = QStringLiteral("］");
   // The brackets of a part are found as TextBetween finds them: outside 「」, （） and ().
   static const QString opens = QStringLiteral("「（("), closes = QStringLiteral("」）)");
   int a = FindNextOutsideOf(text, open, 0, opens, closes);
   int b = a > 0 ? FindNextOutsideOf(text, close, a, opens, closes) : 0;
-  if (b == 0 || b == a + 1) return EvaluateCondition(mode, text);
-
-  bool anyHeld = false;
+  single = b == 0 || b == a + 1;
+  if (single) return {text};
+  QStringList parts;
   while (a > 0 && b > 0) {
-    const bool holds = EvaluateCondition(mode, text.mid(a, b - a - 1));
-    if (!any && !holds) return false;
-    anyHeld = anyHeld || holds;
+    parts << text.mid(a, b - a - 1);
     a = FindNextOutsideOf(text, open, b, opens, closes);
     b = a > 0 ? FindNextOutsideOf(text, close, a, opens, closes) : 0;
   }
+  return parts;
+}
+
+}  // namespace
+
+bool EvaluateConditionList(const QString& text, int mode, bool any) {
+  bool single = false;
+  const QStringList parts = ConditionParts(text, single);
+  if (single) return EvaluateCondition(mode, text);
+  bool anyHeld = false;
+  for (const QString& part : parts) {
+    const bool holds = EvaluateCondition(mode, part);
+    if (!any && !holds) return false;
+    anyHeld = anyHeld || holds;
+  }
   return any ? anyHeld : true;
+}
+
+// A part that cannot be parsed (a pattern that fails to compile throws) is kept unparsed and
+// reported on each evaluation, as EvaluateCondition does.
+struct PreparedConditions {
+  int Mode = ConditionMode::Equal;
+  bool Any = false;
+  std::vector<std::shared_ptr<const ParsedCondition>> Parts;  // null: not parsed
+  QStringList Texts;
+};
+
+std::shared_ptr<const PreparedConditions> PrepareConditionList(const QString& text, int mode, bool any) {
+  auto prepared = std::make_shared<PreparedConditions>();
+  prepared->Mode = mode;
+  prepared->Any = any;
+  bool single = false;
+  prepared->Texts = ConditionParts(text, single);
+  for (const QString& part : prepared->Texts) {
+    std::shared_ptr<const ParsedCondition> parsed;
+    try {
+      parsed = std::make_shared<const ParsedCondition>(ParseCondition(mode, part));
+    } catch (const std::exception&) {
+      parsed.reset();
+    }
+    prepared->Parts.push_back(std::move(parsed));
+  }
+  return prepared;
+}
+
+bool EvaluatePreparedConditions(const PreparedConditions& prepared) {
+  bool anyHeld = false;
+  for (size_t i = 0; i < prepared.Parts.size(); ++i) {
+    const auto& parsed = prepared.Parts[i];
+    const bool holds = parsed ? EvaluateParsedCondition(parsed)
+                              : EvaluateCondition(prepared.Mode, prepared.Texts[static_cast<qsizetype>(i)]);
+    if (!prepared.Any && !holds) return false;
+    anyHeld = anyHeld || holds;
+  }
+  return prepared.Parts.size() == 1 ? anyHeld : (prepared.Any ? anyHeld : true);
 }
 
 }  // namespace vesko

@@ -7,6 +7,7 @@
 // operands again. Both sides are values (EvaluateValue); no condition changes a variable.
 #pragma once
 #include <QString>
+#include <memory>
 
 namespace vesko {
 
@@ -31,5 +32,11 @@ bool EvaluateCondition(int mode, const QString& text);
 // hold (evaluation stops at the first that does not); with `any` every part is evaluated and
 // one must hold. A text without a bracketed part is one condition.
 bool EvaluateConditionList(const QString& text, int mode, bool any);
+
+// A condition list cut once, each part with its parsed sides, for a statement that evaluates it
+// on every pass; EvaluatePreparedConditions then does what EvaluateConditionList does.
+struct PreparedConditions;
+std::shared_ptr<const PreparedConditions> PrepareConditionList(const QString& text, int mode, bool any);
+bool EvaluatePreparedConditions(const PreparedConditions& prepared);
 
 }  // namespace vesko

@@ -64,7 +64,14 @@ struct IfPlan : RecordPlan {
   std::unique_ptr<StatementRecord> Then, Else;
   std::shared_ptr<IfPlan> Next;  // the then-part when it is a もし itself
   qsizetype ChainAt = -1;        // where the next link's text starts while the chain is cut
+  mutable std::shared_ptr<const PreparedConditions> Prepared;  // the condition cut once, when first run
 };
+
+// The plan's condition, cut on its first evaluation and kept for the passes after it.
+bool ConditionHolds(const IfPlan& plan) {
+  if (!plan.Prepared) plan.Prepared = PrepareConditionList(plan.Condition, plan.Mode, plan.Any);
+  return EvaluatePreparedConditions(*plan.Prepared);
+}
 
 // Reads the comparison word between the condition and "なら"; false for an unknown word.
 bool ReadComparison(QString& word, IfPlan& plan) {
@@ -195,7 +202,7 @@ Completion RunIfPlan(const IfPlan& first) {
       ShowError(plan->SyntaxError, Icon::Warning);
       return {};
     }
-    const bool result = EvaluateConditionList(plan->Condition, plan->Mode, plan->Any);
+    const bool result = ConditionHolds(*plan);
     s.ConditionResult = result;
     if (!plan->OneLine) {
       // Block form: a guarded level of nesting, refused when the stack cannot hold it.
@@ -249,7 +256,7 @@ Completion RunIfBlock(bool active, int b, int depth) {
     s.CurrentLine = n;
     const IfPlan& plan = PlanOf(line, text.mid(4));
     if (plan.SyntaxError == 0 && !plan.OneLine && BodyDepth(program, n) == depth) {
-      const bool result = EvaluateConditionList(plan.Condition, plan.Mode, plan.Any);
+      const bool result = ConditionHolds(plan);
       s.ConditionResult = result;
       active = plan.Inverted ? !result : result;
       return LineStep::Skip;

@@ -232,10 +232,10 @@ Completion ExecuteByKind(StatementRecord& record) {
     case StatementKind::SentenceList:
       return ExecuteSentenceList(record);
     case StatementKind::WholeLineCall:
-      CallProcedure(record.Text, QString(), true, &record);
+      CallStatementProcedure(record, record.Text);
       break;
     case StatementKind::VerbCall:
-      CallProcedure(record.Verb, record.Text, true, &record);
+      CallStatementProcedure(record, record.Verb);
       break;
     case StatementKind::ProcedureStart:
     case StatementKind::ProcedureEnd:

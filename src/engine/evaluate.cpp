@@ -13,16 +13,19 @@
 #include "engine/calculate.h"
 #include "engine/errors.h"
 #include "engine/procedures.h"
+#include "engine/record_plan.h"
 #include "engine/variables.h"
 #include "base/number_text.h"
 #include "base/text_routines.h"
 
 namespace vesko {
 namespace {
-
 enum class Rule : uint8_t { Empty, Numeric, Concat, Embedded, Literal, Arithmetic, Group, Element, Name };
+}  // namespace
 
-// What a value text is, worked out from the text alone.
+// What a value text is, worked out from the text alone. The mutable members keep what its first
+// evaluations found out (the parts' forms, the compiled arithmetic, the variable a name is, the
+// function or procedure a call reaches); each is checked or replaced, never trusted blindly.
 struct ValueForm {
   Rule Kind = Rule::Empty;
   QString Text;   // the trimmed text; for numbers the value text
@@ -30,8 +33,17 @@ struct ValueForm {
   QString Right;  // concatenation: right side; element: the argument text
   QString Folded; // element and name: the folded name
   double Number = 0;
+
+  mutable ParsedValue LeftForm, RightForm;                // concatenation and group
+  mutable std::shared_ptr<const CompiledExpression> Compiled;  // arithmetic
+  mutable VariableLookup Variable;                         // element and name
+  mutable std::shared_ptr<const FunctionCallSite> FunctionSite;
+  mutable std::shared_ptr<const ProcedureCallSite> ProcedureSite;
 };
-using Form = std::shared_ptr<const ValueForm>;
+
+namespace {
+
+using Form = ParsedValue;
 
 struct QStringHash {
   size_t operator()(const QString& s) const noexcept { return qHash(s); }
@@ -154,11 +166,10 @@ Form FormOf(const QString& text) {
 
 Evaluated TextOnly(QString text) { return Evaluated{std::move(text), 0, false}; }
 
-Evaluated Computed(double x) {
-  // Whole numbers below 10^15 are written exactly, so their text reads back as the same number.
-  const bool exact = x == std::trunc(x) && std::fabs(x) < 1e15;
-  return Evaluated{FormatNumber(x), x, exact};
-}
+// Whole numbers below 10^15 are written exactly, so their text reads back as the same number.
+bool ExactWhole(double x) { return x == std::trunc(x) && std::fabs(x) < 1e15; }
+
+Evaluated Computed(double x) { return Evaluated{FormatNumber(x), x, ExactWhole(x)}; }
 
 Evaluated FromVariable(xxCmdData& v) {
   Evaluated e{v.Value, 0, false};
@@ -169,15 +180,36 @@ Evaluated FromVariable(xxCmdData& v) {
   return e;
 }
 
-// Rules 9 to 12: a name (with an argument text) that is no variable.
-Evaluated EvaluateNamed(const QString& text, const QString& name, const QString& arguments) {
+// Rules 9 to 12: a name (with an argument text) that is no variable. The form's call sites keep
+// which function or procedure the name reaches and how its arguments bind.
+Evaluated EvaluateNamed(const ValueForm& form, const QString& text, const QString& name, const QString& arguments) {
   const EvaluationHooks& hooks = EvalHooks();
   QString value;
-  if (hooks.CallFunction && hooks.CallFunction(name, arguments, value)) return TextOnly(value);
+  if (hooks.CallFunctionAt) {
+    if (hooks.CallFunctionAt(form.FunctionSite, name, arguments, value)) return TextOnly(value);
+  } else if (hooks.CallFunction && hooks.CallFunction(name, arguments, value)) {
+    return TextOnly(value);
+  }
   if (Host().GetProperty(name, arguments, value)) return TextOnly(value);
-  if (hooks.CallUserFunction && hooks.CallUserFunction(name, arguments, value)) return TextOnly(value);
+  if (hooks.CallUserFunctionAt) {
+    if (hooks.CallUserFunctionAt(form.ProcedureSite, name, arguments, value)) return TextOnly(value);
+  } else if (hooks.CallUserFunction && hooks.CallUserFunction(name, arguments, value)) {
+    return TextOnly(value);
+  }
   if (!text.isEmpty() && !arguments.isEmpty()) ShowError(6, Icon::Information, text);
   return TextOnly(text);
+}
+
+// A part's form, parsed on first use and kept in `slot`; a copy, so the caller holds it.
+Form PartForm(ParsedValue& slot, const QString& text) {
+  if (!slot) slot = FormOf(text);
+  return slot;
+}
+
+double RunArithmetic(const ValueForm& f) {
+  if (!f.Compiled) f.Compiled = CompileExpression(f.Text);
+  const std::shared_ptr<const CompiledExpression> compiled = f.Compiled;
+  return RunExpression(*compiled);
 }
 
 // ［…］ parts replaced by their values; a part whose value is its own text disappears.
@@ -310,24 +342,34 @@ Evaluated EvaluateForm(const ValueForm& f) {
       return {};
     case Rule::Numeric:
       return Evaluated{f.Text, f.Number, true};
-    case Rule::Concat:
-      return EvaluateConcat(f);
+    case Rule::Concat: {
+      const Form rightForm = PartForm(f.RightForm, f.Right);
+      // A chain of many "＆" is walked in a loop, not one nested evaluation per link.
+      if (rightForm->Kind == Rule::Concat) return EvaluateConcat(f);
+      const Form leftForm = PartForm(f.LeftForm, f.Left);
+      Evaluated left = Evaluate(*leftForm);
+      left.Text += Evaluate(*rightForm).Text;
+      left.NumberKnown = false;
+      return left;
+    }
     case Rule::Embedded:
       return TextOnly(ReplaceEmbedded(f.Text));
     case Rule::Literal:
       return TextOnly(f.Left);
     case Rule::Arithmetic:
-      return Computed(Calculate(f.Text));
-    case Rule::Group:
-      return EvaluateFull(f.Left);
+      return Computed(RunArithmetic(f));
+    case Rule::Group: {
+      const Form inside = PartForm(f.LeftForm, f.Left);
+      return Evaluate(*inside);
+    }
     case Rule::Element:
-      if (xxCmdData* v = FindVariableFolded(f.Folded)) return TextOnly(ReadElement(*v, f.Right));
-      return EvaluateNamed(f.Text, f.Left, f.Right);
+      if (xxCmdData* v = FindVariableCached(f.Folded, f.Variable)) return TextOnly(ReadElement(*v, f.Right));
+      return EvaluateNamed(f, f.Text, f.Left, f.Right);
     case Rule::Name: {
-      if (xxCmdData* v = FindVariableFolded(f.Folded)) return FromVariable(*v);
+      if (xxCmdData* v = FindVariableCached(f.Folded, f.Variable)) return FromVariable(*v);
       QString value;
       if (EvalHooks().TableConstant && EvalHooks().TableConstant(f.Text, value)) return TextOnly(value);
-      return EvaluateNamed(f.Text, f.Text, QString());
+      return EvaluateNamed(f, f.Text, f.Text, QString());
     }
   }
   return {};
@@ -349,14 +391,23 @@ QString EvaluateValue(const QString& text) { return EvaluateFull(text).Text; }
 
 double EvaluateToNumber(const QString& text) {
   const Form form = FormOf(text);
-  if (form->Kind == Rule::Name) {
-    if (xxCmdData* v = FindVariableFolded(form->Folded)) {
+  return EvaluateParsedToNumber(*form);
+}
+
+ParsedValue ParseValue(const QString& text) { return FormOf(text); }
+
+Evaluated EvaluateParsed(const ValueForm& form) { return Evaluate(form); }
+
+double EvaluateParsedToNumber(const ValueForm& form) {
+  if (form.Kind == Rule::Numeric) return form.Number;
+  if (form.Kind == Rule::Name) {
+    if (xxCmdData* v = FindVariableCached(form.Folded, form.Variable)) {
       double n = 0;
       VariableNumber(*v, n);
       return n;
     }
   }
-  const Evaluated e = Evaluate(*form);
+  const Evaluated e = Evaluate(form);
   if (e.NumberKnown) return e.Number;
   return IsNumeric(e.Text) ? NumericValue(e.Text) : 0.0;
 }
@@ -392,32 +443,46 @@ void AssignEvaluated(const QString& name, const QString& valueText) {
 namespace {
 
 // What an assignment statement needs again on every execution: the parsed value text and the
-// folded name of a plain target.
-struct AssignPlan : RecordPlan {
+// folded name of a plain target, with the variable that name was found to be.
+struct AssignPlan final : RecordPlan {
   Form Value;
   QString TargetKey;
   bool PlainTarget = false;
+  VariableLookup Target;
 };
 
 }  // namespace
 
 void AssignStatement(StatementRecord& record) {
-  auto* plan = dynamic_cast<AssignPlan*>(record.Plan.get());
+  std::shared_ptr<RecordPlan> held = record.Plan;  // the record's plan may be replaced while the value runs
+  auto* plan = PlanAs<AssignPlan>(held);
   if (!plan) {
     auto made = std::make_shared<AssignPlan>();
     made->Value = FormOf(record.Operand);
     made->PlainTarget = PlainVariableKey(record.Verb, made->TargetKey);
     plan = made.get();
+    held = made;
     record.Plan = std::move(made);
   }
   if (!plan->PlainTarget || plan->Value->Kind == Rule::Concat) {
     AssignEvaluated(record.Verb, record.Operand);
     return;
   }
-  const Form value = plan->Value;  // the record's plan may be replaced while the value runs
-  const QString key = plan->TargetKey;
-  const Evaluated e = Evaluate(*value);
-  if (xxCmdData* v = FindVariableFolded(key)) {
+  if (plan->Value->Kind == Rule::Arithmetic) {
+    // The result goes into the variable's own text without an intermediate text.
+    const double x = RunArithmetic(*plan->Value);
+    if (xxCmdData* v = FindVariableCached(plan->TargetKey, plan->Target)) {
+      if (ExactWhole(x)) AssignNumber(*v, x);
+      else AssignValue(*v, FormatNumber(x));
+      return;
+    }
+    const Evaluated e = Computed(x);
+    if (e.NumberKnown) SetVariableNumber(record.Verb, e.Text, e.Number);
+    else SetVariable(record.Verb, e.Text);
+    return;
+  }
+  const Evaluated e = Evaluate(*plan->Value);
+  if (xxCmdData* v = FindVariableCached(plan->TargetKey, plan->Target)) {
     AssignValue(*v, e.Text);
     if (e.NumberKnown) {
       v->Number = e.Number;

@@ -8,11 +8,17 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "base/colours.h"
 #include "engine/statement.h"
 
 namespace vesko {
+
+struct xxCmdData;
+struct ValueForm;
+struct FunctionCallSite;
+struct ProcedureCallSite;
 
 // A value with its number when the evaluation already knew it (computed or cached results).
 struct Evaluated {
@@ -41,6 +47,13 @@ QStringList EvaluateListItems(const QString& text);
 // The pieces between top-level separators, each evaluated.
 QStringList EvaluatePieces(const QString& text, const QString& separator);
 
+// The parsed form of a value text, for a caller that keeps it next to the text (a call site's
+// arguments, a condition's sides, an expression's operands) and so skips the look-up by text.
+using ParsedValue = std::shared_ptr<const ValueForm>;
+ParsedValue ParseValue(const QString& text);
+Evaluated EvaluateParsed(const ValueForm& form);
+double EvaluateParsedToNumber(const ValueForm& form);
+
 // ⟦X は 値⟧: SetVariable(name, EvaluateValue(value)), appending in place when the value is the
 // variable itself followed by "＆".
 void AssignEvaluated(const QString& name, const QString& valueText);
@@ -56,6 +69,12 @@ struct EvaluationHooks {
   // The named-constant table active while a handler evaluates.
   bool (*TableConstant)(const QString& name, QString& value) = nullptr;
   bool (*CallUserFunction)(const QString& name, const QString& arguments, QString& value) = nullptr;
+  // The same two calls for a call site that keeps what it resolved in `site` (made on the first
+  // call, replaced, never changed in place, when what it depends on changes).
+  bool (*CallFunctionAt)(std::shared_ptr<const FunctionCallSite>& site, const QString& name,
+                         const QString& arguments, QString& value) = nullptr;
+  bool (*CallUserFunctionAt)(std::shared_ptr<const ProcedureCallSite>& site, const QString& name,
+                             const QString& arguments, QString& value) = nullptr;
 };
 EvaluationHooks& EvalHooks();
 

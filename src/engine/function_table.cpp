@@ -1,5 +1,6 @@
 // The function registry in its order, and the call of a function from the value evaluator.
 #include <cmath>
+#include <memory>
 
 #include "engine/errors.h"
 #include "engine/evaluate.h"
@@ -297,6 +298,44 @@ QStringList UnboundFunctions() {
 
 QStringList UnknownFunctionBindings() { return UnknownBindings(); }
 
+namespace {
+
+bool HasParticles(const xxCmdData& entry) {
+  return !(entry.Joshi.size() == 1 && entry.Joshi[0].isEmpty()) && !entry.Joshi.isEmpty();
+}
+
+// The handler's call with the argument text already bound to the function's particles.
+void RunFunction(const xxCmdData& entry, const QString& name, const QString& bound, QString& value) {
+  // Arguments may hold calls of their own, nested as deep as the text goes.
+  const NestedEvaluation nested;
+  if (nested.Refused()) {
+    value.clear();
+    return;
+  }
+  FunctionCall call;
+  call.Name = name;
+  call.Arguments = bound;
+  try {
+    if (entry.Function) entry.Function(call);
+  } catch (const FunctionFailure& failure) {
+    if (failure.Overflow)
+      ShowErrorText(QStringLiteral("有効桁数をオーバーしています。\\n整数のみ指定可能な場合は10桁、小数は15桁まで有効です"),
+                    90, Icon::Warning);
+  }
+  value = call.Result;
+}
+
+}  // namespace
+
+// A function call as its site keeps it: the entry and the argument text bound to its particles,
+// or for a name that is no function the answer constant it names ("" when none).
+struct FunctionCallSite {
+  uint64_t Generation = 0;
+  const xxCmdData* Entry = nullptr;
+  QString Bound;
+  QString Constant;
+};
+
 bool CallFunction(const QString& name, const QString& arguments, QString& value) {
   const xxCmdData* entry = FunctionRegistry().Find(name);
   if (!entry) {
@@ -304,24 +343,26 @@ bool CallFunction(const QString& name, const QString& arguments, QString& value)
     value = TextByKey(205, name);
     return !value.isEmpty();
   }
-  // Arguments may hold calls of their own, nested as deep as the text goes.
-  const NestedEvaluation nested;
-  if (nested.Refused()) {
-    value.clear();
-    return true;
+  RunFunction(*entry, name, HasParticles(*entry) ? BindFunctionArgs(arguments, *entry).join(u',') : arguments, value);
+  return true;
+}
+
+bool CallFunctionAt(std::shared_ptr<const FunctionCallSite>& site, const QString& name, const QString& arguments,
+                    QString& value) {
+  if (!site || site->Generation != FunctionRegistry().Generation()) {
+    auto made = std::make_shared<FunctionCallSite>();
+    made->Generation = FunctionRegistry().Generation();
+    made->Entry = FunctionRegistry().Find(name);
+    if (!made->Entry) made->Constant = TextByKey(205, name);
+    else made->Bound = HasParticles(*made->Entry) ? BindFunctionArgs(arguments, *made->Entry).join(u',') : arguments;
+    site = std::move(made);
   }
-  FunctionCall call;
-  call.Name = name;
-  const bool hasParticles = !(entry->Joshi.size() == 1 && entry->Joshi[0].isEmpty()) && !entry->Joshi.isEmpty();
-  call.Arguments = hasParticles ? BindFunctionArgs(arguments, *entry).join(u',') : arguments;
-  try {
-    if (entry->Function) entry->Function(call);
-  } catch (const FunctionFailure& failure) {
-    if (failure.Overflow)
-      ShowErrorText(QStringLiteral("有効桁数をオーバーしています。\\n整数のみ指定可能な場合は10桁、小数は15桁まで有効です"),
-                    90, Icon::Warning);
+  const std::shared_ptr<const FunctionCallSite> held = site;  // a handler may evaluate this very text again
+  if (!held->Entry) {
+    value = held->Constant;
+    return !value.isEmpty();
   }
-  value = call.Result;
+  RunFunction(*held->Entry, name, held->Bound, value);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <memory>
 #include <span>
 
 #include "engine/registry.h"
@@ -63,5 +64,9 @@ QStringList UnknownFunctionBindings();
 
 // The evaluator's call: false when no function (nor answer constant of table 205) has the name.
 bool CallFunction(const QString& name, const QString& arguments, QString& value);
+// The same for a call site that keeps the entry and the bound argument text in `site`.
+struct FunctionCallSite;
+bool CallFunctionAt(std::shared_ptr<const FunctionCallSite>& site, const QString& name, const QString& arguments,
+                    QString& value);
 
 }  // namespace vesko

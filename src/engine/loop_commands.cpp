@@ -44,18 +44,17 @@ struct LoopPlan {
   double Bound = -1;
   QString Counter;
   QString CounterKey;  // folded, when the counter has no index
+  mutable VariableLookup CounterVariable;  // what CounterKey was found to be
 };
 
 // Adds 1 to the counter; true when the loop ends (its value before the addition was the bound).
 bool StepCounter(const LoopPlan& plan) {
   if (plan.Counter.isEmpty()) return false;
   double value = 0;
-  xxCmdData* v = plan.CounterKey.isEmpty() ? nullptr : FindVariableFolded(plan.CounterKey);
+  xxCmdData* v = plan.CounterKey.isEmpty() ? nullptr : FindVariableCached(plan.CounterKey, plan.CounterVariable);
   if (v) {
     VariableNumber(*v, value);
-    AssignValue(*v, FormatNumber(value + 1));
-    v->Number = value + 1;
-    v->NumberState = 1;
+    AssignNumber(*v, value + 1);
   } else {
     bool missing = false;
     const QString text = GetVariableValue(plan.Counter, missing, QString());

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/engine_state.h"
+#include "engine/record_plan.h"
 #include "engine/registry.h"
 #include "base/text_routines.h"
 
@@ -83,17 +84,27 @@ void BindExtraParticles(StatementRecord& record, QStringList& variables) {
 }
 
 namespace {
-struct ExtrasPlan : RecordPlan {
+struct ExtrasPlan final : RecordPlan {
   QStringList Particles;
   QStringList Values;
 };
+
+
+bool SameParticles(const QStringList& kept, std::initializer_list<const char16_t*> particles) {
+  if (kept.size() != static_cast<qsizetype>(particles.size())) return false;
+  qsizetype i = 0;
+  for (const char16_t* p : particles)
+    if (kept[i++] != QStringView(p)) return false;
+  return true;
+}
 }  // namespace
 
 const QStringList& BoundExtras(StatementRecord& record, std::initializer_list<const char16_t*> particles) {
+  // Compared without building the list: a statement such as ⟦…で抜ける⟧ asks on every execution.
+  if (auto* plan = PlanAs<ExtrasPlan>(record.Plan); plan && SameParticles(plan->Particles, particles))
+    return plan->Values;
   QStringList wanted;
   for (const char16_t* p : particles) wanted << QString::fromUtf16(p);
-  if (auto* plan = dynamic_cast<ExtrasPlan*>(record.Plan.get()); plan && plan->Particles == wanted)
-    return plan->Values;
   auto plan = std::make_shared<ExtrasPlan>();
   plan->Particles = wanted;
   plan->Values = wanted;

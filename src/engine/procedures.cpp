@@ -3,6 +3,7 @@
 #include "engine/procedures.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/particles.h"
+#include "engine/record_plan.h"
 #include "engine/statement_runner.h"
 #include "engine/variables.h"
 #include "base/text_routines.h"
@@ -93,19 +95,34 @@ std::vector<Parameter> ParseParameters(const QString& list, bool& byParticle) {
   return parameters;
 }
 
+}  // namespace
+
 struct ParameterList {
   bool ByParticle = false;
   std::vector<Parameter> Items;
+  std::vector<QString> FoldedNames;  // the local variable key of each item
+  QStringList Particles;             // particle parameters: the particle of each item
 };
+
+namespace {
+
+QHash<QString, std::shared_ptr<const ParameterList>>& ParameterCache() {
+  static QHash<QString, std::shared_ptr<const ParameterList>> cache;
+  return cache;
+}
 
 // Parameter lists by their text, parsed once per run of the program.
 std::shared_ptr<const ParameterList> ParametersOf(const QString& list) {
-  static QHash<QString, std::shared_ptr<ParameterList>> cache;
+  auto& cache = ParameterCache();
   auto it = cache.constFind(list);
   if (it == cache.constEnd()) {
     if (cache.size() > 10000) cache.clear();
     auto parsed = std::make_shared<ParameterList>();
     parsed->Items = ParseParameters(list, parsed->ByParticle);
+    for (const Parameter& p : parsed->Items) {
+      parsed->FoldedNames.push_back(FoldKey(p.Name));
+      parsed->Particles << p.Particle;
+    }
     it = cache.insert(list, parsed);
   }
   return *it;
@@ -126,11 +143,77 @@ QStringList CutPositional(const QString& text) {
   return pieces;
 }
 
-void Refuse(const QString& name, bool statementCall) {
-  const QString text = statementCall
-      ? QStringLiteral("オリジナル命令「%1」は、必要な情報(引数)が定義されていません。\\nオリジナル命令に情報を指定したい場合は、手順名の後に（ ）を使って必要な情報を指定してください。")
-      : QStringLiteral("オリジナル関数「%1」は、必要な情報(引数)が定義されていません。\\nオリジナル関数に情報を指定したい場合は、手順名の後に（ ）を使って必要な情報を指定してください。");
-  ShowErrorText(text, 0, Icon::Warning, name);
+
+// One argument as bound to its parameter: the text, the key it has as a variable name (a
+// variable passed whole is handed over by reference) and its parsed form.
+struct CallArgument {
+  QString Text;
+  QString Folded;
+  ParsedValue Form;
+  mutable VariableLookup Variable;  // what Folded names in the caller
+};
+
+std::vector<CallArgument> PrepareArguments(const QStringList& texts) {
+  std::vector<CallArgument> arguments;
+  arguments.reserve(static_cast<size_t>(texts.size()));
+  for (const QString& text : texts)
+    arguments.push_back({text, text.isEmpty() ? QString() : FoldKey(text), ParseValue(text), {}});
+  return arguments;
+}
+
+// The argument texts of a value call, bound by position or by particle.
+QStringList BindValueArguments(const ParameterList& signature, const QString& text) {
+  if (!signature.ByParticle) return text.isEmpty() ? QStringList() : CutPositional(text);
+  xxCmdData probe;
+  probe.Joshi = signature.Particles;
+  probe.Flags = static_cast<int16_t>(signature.Particles.size());
+  return BindFunctionArgs(text, probe);
+}
+
+void Refuse(const QString& name, bool statementCall);
+bool RefuseTooDeep(const QString& name);
+int Invoke(const xxCmdData& entry, const QString& name, const ParameterList* signature,
+           const std::vector<CallArgument>& arguments);
+
+}  // namespace
+
+// A value call of a user procedure as its site keeps it: the procedure it reached under the
+// registry's present stamp, and the arguments bound to its parameters.
+struct ProcedureCallSite {
+  uint64_t Generation = 0;
+  const xxCmdData* Entry = nullptr;  // null: no procedure has the name
+  std::shared_ptr<const ParameterList> Signature;
+  std::vector<CallArgument> Arguments;
+  bool Refused = false;  // arguments given to a procedure without parameters
+};
+
+namespace {
+
+std::shared_ptr<const ProcedureCallSite> ResolveCallSite(const QString& name, const QString& text) {
+  auto site = std::make_shared<ProcedureCallSite>();
+  site->Generation = ProcedureRegistry().Generation();
+  site->Entry = ProcedureRegistry().Find(name);
+  if (!site->Entry) return site;
+  if (site->Entry->Value.isEmpty()) {
+    site->Refused = !text.isEmpty();
+    return site;
+  }
+  site->Signature = ParametersOf(site->Entry->Value);
+  site->Arguments = PrepareArguments(BindValueArguments(*site->Signature, text));
+  return site;
+}
+
+bool CallUserFunctionAt(std::shared_ptr<const ProcedureCallSite>& site, const QString& name, const QString& text,
+                        QString& value) {
+  if (!site || site->Generation != ProcedureRegistry().Generation()) site = ResolveCallSite(name, text);
+  const std::shared_ptr<const ProcedureCallSite> held = site;  // the call may replace the site
+  if (!held->Entry) return false;
+  if (!g_unwinding && !RefuseTooDeep(name)) {
+    if (held->Refused) Refuse(name, false);
+    else Invoke(*held->Entry, name, held->Signature.get(), held->Arguments);
+  }
+  value = State().ResponseValue;
+  return true;
 }
 
 bool CallUserFunction(const QString& name, const QString& arguments, QString& value) {
@@ -162,81 +245,178 @@ KeyedCollection& EnsureLocalVariables() {
 int CallProcedure(const QString& name, const QString& textIn, bool statementCall, StatementRecord* record) {
   const xxCmdData* entry = ProcedureRegistry().Find(name);
   if (!entry) return 0;
-  EngineState& s = State();
-  if (g_unwinding) return -1;
-  if (ProcedureDepth() >= kMaxDepth || StackNearlyFull()) {
-    ShowErrorText(QStringLiteral("手順「%1」の呼び出しが深すぎます。\\n手順が終わりなく自分自身を呼び出していないか確認してください。"),
-                  0, Icon::Error, name);
-    g_unwinding = ProcedureDepth() > 0;
-    return -1;
-  }
-
-  auto locals = std::make_unique<KeyedCollection>();
-  bool hasLocals = true;
-  std::vector<std::pair<QString, QString>> byReference;  // parameter name, caller's variable name
+  if (g_unwinding || RefuseTooDeep(name)) return -1;
   const QString& list = entry->Value;
-  if (!list.isEmpty()) {
-    const std::shared_ptr<const ParameterList> signature = ParametersOf(list);
-    const bool byParticle = signature->ByParticle;
-    const std::vector<Parameter>& parameters = signature->Items;
-    QStringList arguments;
-    if (!byParticle) {
-      const QString text = statementCall && record ? record->Operand : textIn;
-      if (!text.isEmpty()) arguments = CutPositional(text);
-    } else {
-      QStringList particles;
-      for (const Parameter& p : parameters) particles << p.Particle;
-      if (statementCall) {
-        if (record) {
-          QStringList bound = particles;
-          SplitAtParticles(*record, bound);
-          arguments = bound;
-        }
-      } else {
-        xxCmdData probe;
-        probe.Joshi = particles;
-        probe.Flags = static_cast<int16_t>(particles.size());
-        arguments = BindFunctionArgs(textIn, probe);
-      }
-    }
-    for (qsizetype i = 0; i < arguments.size() && i < static_cast<qsizetype>(parameters.size()); ++i) {
-      const QString& argument = arguments[i];
-      bool missing = false;
-      QString value = argument.isEmpty() ? QString() : GetVariableValue(argument, missing, QString());
-      if (argument.isEmpty() || missing) value = EvaluateValue(argument);
-      else byReference.emplace_back(parameters[static_cast<size_t>(i)].Name, argument);
-      const QString& parameter = parameters[static_cast<size_t>(i)].Name;
-      auto local = std::make_unique<xxCmdData>();
-      local->Name = parameter;
-      local->Value = value;
-      locals->Add(parameter, std::move(local));
-    }
-  } else {
-    const bool hasArguments = statementCall ? (record && record->Marked.contains(s.Mark)) : !textIn.isEmpty();
+  if (list.isEmpty()) {
+    const bool hasArguments = statementCall ? (record && record->Marked.contains(State().Mark)) : !textIn.isEmpty();
     if (hasArguments) {
       Refuse(name, statementCall);
       return -1;
     }
-    hasLocals = false;
+    return Invoke(*entry, name, nullptr, {});
+  }
+  const std::shared_ptr<const ParameterList> signature = ParametersOf(list);
+  QStringList arguments;
+  if (!statementCall) {
+    arguments = BindValueArguments(*signature, textIn);
+  } else if (!signature->ByParticle) {
+    const QString text = record ? record->Operand : textIn;
+    if (!text.isEmpty()) arguments = CutPositional(text);
+  } else if (record) {
+    QStringList bound = signature->Particles;
+    SplitAtParticles(*record, bound);
+    arguments = bound;
+  }
+  return Invoke(*entry, name, signature.get(), PrepareArguments(arguments));
+}
+
+namespace {
+
+void Refuse(const QString& name, bool statementCall) {
+  const QString text = statementCall
+      ? QStringLiteral("オリジナル命令「%1」は、必要な情報(引数)が定義されていません。\\nオリジナル命令に情報を指定したい場合は、手順名の後に（ ）を使って必要な情報を指定してください。")
+      : QStringLiteral("オリジナル関数「%1」は、必要な情報(引数)が定義されていません。\\nオリジナル関数に情報を指定したい場合は、手順名の後に（ ）を使って必要な情報を指定してください。");
+  ShowErrorText(text, 0, Icon::Warning, name);
+}
+
+// Locals collections of finished calls, emptied, kept for the next calls so that a call does not
+// allocate the collection and its arrays again. Emptying changes a collection's stamp, so nothing
+// found in it before is trusted afterwards.
+class SpareLocals {
+ public:
+  std::unique_ptr<KeyedCollection> Take() {
+    if (Pool().empty()) return std::make_unique<KeyedCollection>();
+    std::unique_ptr<KeyedCollection> taken = std::move(Pool().back());
+    Pool().pop_back();
+    return taken;
+  }
+  void Give(std::unique_ptr<KeyedCollection> locals) {
+    if (!locals) return;
+    locals->Clear();
+    if (Pool().size() < kKept) Pool().push_back(std::move(locals));
+  }
+
+ private:
+  static constexpr size_t kKept = 64;
+  static std::vector<std::unique_ptr<KeyedCollection>>& Pool() {
+    static std::vector<std::unique_ptr<KeyedCollection>> pool;
+    return pool;
+  }
+};
+
+// A call that would nest too deep is reported and refused; a runaway recursion then unwinds.
+bool RefuseTooDeep(const QString& name) {
+  if (ProcedureDepth() < kMaxDepth && !StackNearlyFull()) return false;
+  ShowErrorText(QStringLiteral("手順「%1」の呼び出しが深すぎます。\\n手順が終わりなく自分自身を呼び出していないか確認してください。"),
+                0, Icon::Error, name);
+  g_unwinding = ProcedureDepth() > 0;
+  return true;
+}
+
+// Binds the arguments to fresh locals (none without a parameter list), runs the body and hands
+// the final values of a "!" procedure's parameters back to the variables passed in.
+int Invoke(const xxCmdData& entry, const QString& name, const ParameterList* signature,
+           const std::vector<CallArgument>& arguments) {
+  EngineState& s = State();
+  SpareLocals spare;
+  std::unique_ptr<KeyedCollection> locals;
+  std::vector<std::pair<QString, QString>> byReference;  // parameter name, caller's variable name
+  if (signature) {
+    locals = spare.Take();
+    const size_t count = std::min(arguments.size(), signature->Items.size());
+    for (size_t i = 0; i < count; ++i) {
+      const CallArgument& argument = arguments[i];
+      const QString& parameter = signature->Items[i].Name;
+      auto local = std::make_unique<xxCmdData>();
+      local->Name = parameter;
+      if (const xxCmdData* source =
+              argument.Text.isEmpty() ? nullptr : FindVariableCached(argument.Folded, argument.Variable)) {
+        local->Value = source->Value;
+        local->Number = source->Number;
+        local->NumberState = source->NumberState;
+        byReference.emplace_back(parameter, argument.Text);
+      } else {
+        const Evaluated e = EvaluateParsed(*argument.Form);
+        local->Value = e.Text;
+        if (e.NumberKnown) {
+          local->Number = e.Number;
+          local->NumberState = 1;
+        }
+      }
+      locals->AddFolded(signature->FoldedNames[i], std::move(local));
+    }
   }
 
   KeyedCollection* callerLocals = LocalVariables();
   CallFrame frame;
   g_frames.push_back(&frame);
-  SetLocalVariables(hasLocals ? locals.get() : nullptr);
+  SetLocalVariables(locals.get());
   s.ResponseValue.clear();
-  RunProcedureBody(*entry);
+  RunProcedureBody(entry);
 
   // The "!" procedures hand their parameters' final values back to the variables passed in.
   std::vector<std::pair<QString, QString>> results;
-  if (entry->Name.startsWith(u'!'))
+  if (entry.Name.startsWith(u'!'))
     for (const auto& [parameter, variable] : byReference)
       if (const xxCmdData* local = locals->Find(parameter)) results.emplace_back(variable, local->Value);
   g_frames.pop_back();
   SetLocalVariables(callerLocals);
   if (g_frames.empty()) g_unwinding = false;
+  spare.Give(std::move(locals));
   for (const auto& [variable, value] : results) SetVariable(variable, value);
   return -1;
+}
+
+}  // namespace
+
+namespace {
+
+// A statement that calls a procedure keeps its call site in its record.
+struct StatementCallPlan final : RecordPlan {
+  std::shared_ptr<const ProcedureCallSite> Site;
+};
+
+// As CallProcedure binds a statement call: by position from the を argument, or by particle
+// from the record (which marks its particles on the way).
+std::shared_ptr<const ProcedureCallSite> ResolveStatementSite(const QString& name, StatementRecord& record) {
+  auto site = std::make_shared<ProcedureCallSite>();
+  site->Generation = ProcedureRegistry().Generation();
+  site->Entry = ProcedureRegistry().Find(name);
+  if (!site->Entry) return site;
+  if (site->Entry->Value.isEmpty()) {
+    site->Refused = record.Marked.contains(State().Mark);
+    return site;
+  }
+  site->Signature = ParametersOf(site->Entry->Value);
+  QStringList arguments;
+  if (!site->Signature->ByParticle) {
+    if (!record.Operand.isEmpty()) arguments = CutPositional(record.Operand);
+  } else {
+    arguments = site->Signature->Particles;
+    SplitAtParticles(record, arguments);
+  }
+  site->Arguments = PrepareArguments(arguments);
+  return site;
+}
+
+}  // namespace
+
+int CallStatementProcedure(StatementRecord& record, const QString& name) {
+  std::shared_ptr<const ProcedureCallSite> site;
+  if (auto* plan = PlanAs<StatementCallPlan>(record.Plan)) site = plan->Site;
+  if (!site || site->Generation != ProcedureRegistry().Generation()) {
+    site = ResolveStatementSite(name, record);
+    auto plan = std::make_shared<StatementCallPlan>();
+    plan->Site = site;
+    record.Plan = std::move(plan);
+  }
+  if (!site->Entry) return 0;
+  if (g_unwinding || RefuseTooDeep(name)) return -1;
+  if (site->Refused) {
+    Refuse(name, true);
+    return -1;
+  }
+  return Invoke(*site->Entry, name, site->Signature.get(), site->Arguments);
 }
 
 void RunProcedureBody(const xxCmdData& entry) {
@@ -320,8 +500,11 @@ void SetProgressProcedure(StatementRecord& record, ExecContext&) {
   s.ProgressOn = !record.Operand.isEmpty();
 }
 
+void ClearParameterCache() { ParameterCache().clear(); }
+
 void InstallProcedureHooks() {
   EvalHooks().CallUserFunction = &CallUserFunction;
+  EvalHooks().CallUserFunctionAt = &CallUserFunctionAt;
   SetErrorProcedureCaller(&CallErrorProcedure);
   if (!g_stackBase) {
     // Called once from the start of the program, near the bottom of the main thread's stack.

@@ -11,6 +11,10 @@ namespace vesko {
 // 0 when no procedure has the name; -1 otherwise (also when the call was refused).
 int CallProcedure(const QString& name, const QString& text, bool statementCall, StatementRecord* record);
 
+// A call statement (WholeLineCall, VerbCall) that keeps what it resolved in its record; the name
+// is the record's text or verb. Answers as CallProcedure.
+int CallStatementProcedure(StatementRecord& record, const QString& name);
+
 void RunProcedureBody(const xxCmdData& entry);
 
 // Runs the procedure without arguments and without touching the locals; true when it existed.
@@ -40,6 +44,9 @@ void ReportDeepNesting();
 
 // How deep procedure calls nest now.
 int ProcedureDepth();
+
+// Forgets the parsed parameter lists (start of a top-level run).
+void ClearParameterCache();
 
 // Installs the procedure layer into the evaluator and the error routine.
 void InstallProcedureHooks();

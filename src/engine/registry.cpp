@@ -1,33 +1,101 @@
 // Registries: keyed collections in insertion order.
 #include "engine/registry.h"
 
+#include <utility>
+
 namespace vesko {
 
+namespace {
+// Stamps and shapes are never reused, so a collection made where a destroyed one lived has a new one.
+uint64_t g_lastGeneration = 0;
+uint64_t g_lastShape = 0;
+
+// The shape after adding `key` to a collection of shape `from`: the same for the same steps.
+uint64_t ShapeAfter(uint64_t from, const QString& key) {
+  static QHash<std::pair<quint64, QString>, quint64> transitions;
+  const std::pair<quint64, QString> step{from, key};
+  if (auto it = transitions.constFind(step); it != transitions.constEnd()) return *it;
+  const uint64_t shape = ++g_lastShape;
+  if (transitions.size() < 100000) transitions.insert(step, shape);
+  return shape;
+}
+
+// The locals of a call are added from the same key texts (a parameter list's, a ここだけの変数
+// line's) call after call: the last steps are kept by the key's storage, which the kept copy
+// holds alive, so equal storage means an equal key and no hashing of the text.
+uint64_t ShapeAfterRecent(uint64_t from, const QString& key) {
+  struct Step {
+    uint64_t From = 0;
+    QString Key;
+    uint64_t To = 0;
+  };
+  static Step recent[64];
+  const auto slot = (from * 0x9E3779B97F4A7C15ull ^ reinterpret_cast<uintptr_t>(key.constData()) >> 4) & 63;
+  Step& step = recent[slot];
+  if (step.To != 0 && step.From == from && step.Key.constData() == key.constData() && step.Key.size() == key.size())
+    return step.To;
+  step = {from, key, ShapeAfter(from, key)};
+  return step.To;
+}
+
+}  // namespace
+
+KeyedCollection::KeyedCollection() : generation_(++g_lastGeneration) {}
+
+int KeyedCollection::IndexOfFolded(const QString& foldedKey) const {
+  for (size_t i = 0; i < keys_.size(); ++i)
+    if (keys_[i] == foldedKey) return static_cast<int>(i);
+  return -1;
+}
+
+xxCmdData* KeyedCollection::FindFolded(const QString& foldedKey) const {
+  if (!index_.isEmpty()) return index_.value(foldedKey, nullptr);
+  for (size_t i = 0; i < keys_.size(); ++i)
+    if (keys_[i] == foldedKey) return items_[i].get();
+  return nullptr;
+}
+
 bool KeyedCollection::Add(const QString& key, std::unique_ptr<xxCmdData> entry) {
-  QString folded = FoldKey(key);
-  if (index_.contains(folded)) return false;
-  index_.insert(folded, entry.get());
+  return AddFolded(FoldKey(key), std::move(entry));
+}
+
+bool KeyedCollection::AddFolded(const QString& folded, std::unique_ptr<xxCmdData> entry) {
+  if (FindFolded(folded)) return false;
+  if (!index_.isEmpty()) {
+    index_.insert(folded, entry.get());
+  } else if (items_.size() >= kLinearLimit) {
+    for (size_t i = 0; i < items_.size(); ++i) index_.insert(keys_[i], items_[i].get());
+    index_.insert(folded, entry.get());
+  }
+  shape_ = items_.size() < kLinearLimit ? ShapeAfterRecent(shape_, folded) : ++g_lastShape;
+  keys_.push_back(folded);
   items_.push_back(std::move(entry));
+  generation_ = ++g_lastGeneration;
   return true;
 }
 
 bool KeyedCollection::Remove(const QString& key) {
-  auto it = index_.find(FoldKey(key));
-  if (it == index_.end()) return false;
-  xxCmdData* entry = it.value();
-  index_.erase(it);
-  for (auto i = items_.begin(); i != items_.end(); ++i) {
-    if (i->get() == entry) {
-      items_.erase(i);
-      break;
-    }
+  const QString folded = FoldKey(key);
+  const xxCmdData* entry = FindFolded(folded);
+  if (!entry) return false;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].get() != entry) continue;
+    index_.remove(folded);
+    keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(i));
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+    generation_ = ++g_lastGeneration;
+    shape_ = ++g_lastShape;
+    return true;
   }
-  return true;
+  return false;
 }
 
 void KeyedCollection::Clear() {
   items_.clear();
+  keys_.clear();
   index_.clear();
+  generation_ = ++g_lastGeneration;
+  shape_ = 0;
 }
 
 void AddEntry(KeyedCollection& registry, CommandHandler handler, const QString& names, int count,

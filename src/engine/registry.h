@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -38,22 +39,43 @@ struct xxCmdData {
   void SetJoshi(const QStringList& particles) { Joshi = particles.join(u',').split(u','); }
 };
 
+// A few entries (the locals of one procedure call) are searched in order, which is cheaper than
+// building a hash per call; a collection that grows past that gets its hash index.
 class KeyedCollection {
  public:
+  KeyedCollection();
+  // Positions and shapes belong to one collection: it is never copied or moved.
+  KeyedCollection(const KeyedCollection&) = delete;
+  KeyedCollection& operator=(const KeyedCollection&) = delete;
   // Returns false (and adds nothing) when the key exists.
   bool Add(const QString& key, std::unique_ptr<xxCmdData> entry);
+  bool AddFolded(const QString& foldedKey, std::unique_ptr<xxCmdData> entry);
   xxCmdData* Find(const QString& key) const { return FindFolded(FoldKey(key)); }
-  xxCmdData* FindFolded(const QString& foldedKey) const { return index_.value(foldedKey, nullptr); }
+  xxCmdData* FindFolded(const QString& foldedKey) const;
   bool Remove(const QString& key);
   void Clear();
   size_t Size() const { return items_.size(); }
   bool Empty() const { return items_.empty(); }
   // Entries in insertion order.
   const std::vector<std::unique_ptr<xxCmdData>>& Items() const { return items_; }
+  // Changes whenever an entry is added or removed, and differs between any two collections, so
+  // what was found in it may be kept as long as the stamp stays the same.
+  uint64_t Generation() const { return generation_; }
+  // Equal for two small collections whose keys were added in the same order (0 when empty), so
+  // a key's position found in one holds in every collection of that shape: the locals of each
+  // call of one procedure. A grown collection, or one that lost an entry, has a shape of its own.
+  uint64_t Shape() const { return shape_; }
+  // Position of a key (-1 when absent) and the entry at a position.
+  int IndexOfFolded(const QString& foldedKey) const;
+  xxCmdData* At(size_t position) const { return items_[position].get(); }
 
  private:
+  static constexpr size_t kLinearLimit = 8;
   std::vector<std::unique_ptr<xxCmdData>> items_;
-  QHash<QString, xxCmdData*> index_;
+  std::vector<QString> keys_;  // folded keys, parallel to items_
+  QHash<QString, xxCmdData*> index_;  // built once the collection outgrows kLinearLimit
+  uint64_t generation_;
+  uint64_t shape_ = 0;
 };
 
 // Adds one entry per name of `names` (separated by ","), each with the particles of `particles`

@@ -5,6 +5,7 @@
 #include "engine/evaluate.h"
 #include "engine/particles.h"
 #include "engine/procedures.h"
+#include "engine/record_plan.h"
 #include "engine/registry.h"
 #include "engine/variables.h"
 #include "engine/arguments.h"
@@ -96,12 +97,30 @@ void CmdCalculate(StatementRecord& record, ExecContext&) {
   State().ResponseValue = FormatNumber(Calculate(expression));
 }
 
+namespace {
+// The names of a ⟦ここだけの変数は…⟧ line with their keys, cut once: a procedure runs it per call.
+struct LocalNamesPlan final : RecordPlan {
+  QStringList Names;
+  std::vector<QString> Keys;
+};
+}  // namespace
+
 void SetLocalNames(StatementRecord& record, ExecContext&) {
+  std::shared_ptr<RecordPlan> held = record.Plan;
+  auto* plan = PlanAs<LocalNamesPlan>(held);
+  if (!plan) {
+    auto made = std::make_shared<LocalNamesPlan>();
+    made->Names = SplitToList(record.Operand);
+    for (const QString& name : made->Names) made->Keys.push_back(FoldKey(name));
+    plan = made.get();
+    held = made;
+    record.Plan = std::move(made);
+  }
   KeyedCollection& locals = EnsureLocalVariables();
-  for (const QString& name : SplitToList(record.Operand)) {
+  for (qsizetype i = 0; i < plan->Names.size(); ++i) {
     auto entry = std::make_unique<xxCmdData>();
-    entry->Name = name;
-    if (!locals.Add(name, std::move(entry))) break;
+    entry->Name = plan->Names[i];
+    if (!locals.AddFolded(plan->Keys[static_cast<size_t>(i)], std::move(entry))) break;
   }
 }
 

@@ -304,10 +304,34 @@ xxCmdData* FindVariableFolded(const QString& foldedKey) {
   return GlobalVariables().FindFolded(foldedKey);
 }
 
+xxCmdData* FindVariableCached(const QString& foldedKey, VariableLookup& lookup) {
+  const uint64_t shape = g_locals ? g_locals->Shape() : 0;
+  if (!lookup.Kept || lookup.LocalsShape != shape) {
+    lookup.Kept = true;
+    lookup.LocalsShape = shape;
+    lookup.LocalSlot = g_locals ? g_locals->IndexOfFolded(foldedKey) : -1;
+    lookup.GlobalsGeneration = 0;
+  }
+  if (lookup.LocalSlot >= 0) return g_locals->At(static_cast<size_t>(lookup.LocalSlot));
+  const KeyedCollection& globals = GlobalVariables();
+  if (lookup.GlobalsGeneration != globals.Generation()) {
+    lookup.Global = globals.FindFolded(foldedKey);
+    lookup.GlobalsGeneration = globals.Generation();
+  }
+  return lookup.Global;
+}
+
 void AssignValue(xxCmdData& variable, const QString& value) {
   variable.Value = value;
   variable.Index.reset();
   variable.NumberState = 0;
+}
+
+void AssignNumber(xxCmdData& variable, double number) {
+  WriteNumber(variable.Value, number);
+  variable.Index.reset();
+  variable.Number = number;
+  variable.NumberState = 1;
 }
 
 bool VariableNumber(xxCmdData& variable, double& number) {

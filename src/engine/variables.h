@@ -22,6 +22,18 @@ void SetVariable(const QString& name, const QString& value);
 
 // Fast paths for the evaluator: a variable by its folded key, and its value as a number.
 xxCmdData* FindVariableFolded(const QString& foldedKey);
+
+// What one name resolved to: its position among locals of one shape (so the same name in every
+// call of a procedure is found without a search), or, when no local, the global it is while the
+// globals keep their stamp.
+struct VariableLookup {
+  bool Kept = false;
+  uint64_t LocalsShape = 0;
+  int LocalSlot = -1;  // -1: not among the locals
+  uint64_t GlobalsGeneration = 0;
+  xxCmdData* Global = nullptr;
+};
+xxCmdData* FindVariableCached(const QString& foldedKey, VariableLookup& lookup);
 QString ReadElement(xxCmdData& variable, const QString& index);
 // False when the value is not numeric.
 bool VariableNumber(xxCmdData& variable, double& number);
@@ -33,6 +45,10 @@ bool PlainVariableKey(const QString& name, QString& folded);
 
 // Stores a whole value into a variable entry, dropping what was derived from the old one.
 void AssignValue(xxCmdData& variable, const QString& value);
+
+// Stores a number (NumberState 1), its text written as FormatNumber writes it, reusing the
+// variable's own text storage where it can.
+void AssignNumber(xxCmdData& variable, double number);
 
 // Empties the caches of parsed variable names (start of a top-level run).
 void ClearVariableCaches();

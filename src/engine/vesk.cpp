@@ -34,6 +34,7 @@ Vesk::Vesk() {
   BuildCommandRegistries();
   BuildFunctionRegistry();
   EvalHooks().CallFunction = &CallFunction;
+  EvalHooks().CallFunctionAt = &CallFunctionAt;
   EvalHooks().TableConstant = &ActiveTableConstant;
   InstallProcedureHooks();
   s.Mark = QChar(3);
@@ -58,6 +59,7 @@ void ResetEngine() {
   ClearEvaluationCaches();
   ClearActiveTable();
   ProcedureRegistry().Clear();
+  ClearParameterCache();
   s.RetiredStatements.clear();
   s.CurrentLine = 0;
   s.CurrentProgram = 0;
