@@ -21,8 +21,6 @@
 namespace vesko {
 namespace {
 
-constexpr int kMessageBadCondition = 3;
-constexpr int kMessageBadPattern = 38;
 
 // ---- Type tests ----
 
@@ -288,7 +286,7 @@ bool Compare(const ParsedCondition& c) {
       Regex pattern = *c.Pattern;
       const bool found = pattern.Contains(left);
       if (pattern.Failure().Failed()) {
-        ShowError(kMessageBadPattern, Icon::Error, QString::number(pattern.Failure().Number));
+        ShowError(Message::BadPattern, Icon::Error, QString::number(pattern.Failure().Number));
         return false;
       }
       return c.Mode == ConditionMode::NotEqual ? !found : found;
@@ -338,12 +336,12 @@ namespace {
 bool EvaluateParsedCondition(const std::shared_ptr<const ParsedCondition>& parsed) {
   try {
     if (!parsed->Valid) {
-      ShowError(kMessageBadCondition, Icon::Warning);
+      ShowError(Message::BadCondition, Icon::Warning);
       return false;
     }
     return Compare(*parsed);
   } catch (const std::exception&) {
-    ShowError(kMessageBadCondition, Icon::Warning);
+    ShowError(Message::BadCondition, Icon::Warning);
     return false;
   }
 }
@@ -355,7 +353,7 @@ bool EvaluateCondition(int mode, const QString& text) {
   try {
     parsed = ParsedFor(mode, text);
   } catch (const std::exception&) {
-    ShowError(kMessageBadCondition, Icon::Warning);
+    ShowError(Message::BadCondition, Icon::Warning);
     return false;
   }
   return EvaluateParsedCondition(parsed);

@@ -55,7 +55,7 @@ bool SameValue(const QString& value, const QString& caseValue) {
 // もし is kept as the next link of a chain, cut from the same text, so a line of many nested
 // one-line もし is neither copied once per level nor run by nesting.
 struct IfPlan : RecordPlan {
-  int SyntaxError = 0;  // 2 or 7: the line cannot be read
+  Message SyntaxError = Message::None;  // set when the line cannot be read
   QString Condition;
   int Mode = ConditionMode::Equal;
   bool Any = false;
@@ -92,18 +92,18 @@ std::shared_ptr<IfPlan> PlanIfText(const QString& t) {
   copy.replace(u'　', u' ');
   const int a = Find(copy, QStringLiteral("なら"));
   if (a == 0) {
-    plan->SyntaxError = 2;
+    plan->SyntaxError = Message::IfSyntax;
     return plan;
   }
   const int p = static_cast<int>(copy.left(a - 1).lastIndexOf(u' ')) + 1;
   if (p == 0) {
-    plan->SyntaxError = 7;
+    plan->SyntaxError = Message::MissingBlank;
     return plan;
   }
   plan->Condition = copy.left(p - 1);
   QString word = Slice(copy, p + 1, a - 1);
   if (!ReadComparison(word, *plan)) {
-    plan->SyntaxError = 2;
+    plan->SyntaxError = Message::IfSyntax;
     return plan;
   }
 
@@ -145,13 +145,13 @@ std::shared_ptr<IfPlan> PlanIfLink(const QString& whole, qsizetype from, qsizety
   auto plan = std::make_shared<IfPlan>();
   const qsizetype a = whole.indexOf(QStringLiteral("なら"), from);
   if (a < 0) {
-    plan->SyntaxError = 2;
+    plan->SyntaxError = Message::IfSyntax;
     return plan;
   }
   qsizetype p = a - 1;
   while (p >= from && !IsBlank(whole[p])) --p;
   if (p < from) {
-    plan->SyntaxError = 7;
+    plan->SyntaxError = Message::MissingBlank;
     return plan;
   }
   plan->Condition = whole.mid(from, p - from);
@@ -159,7 +159,7 @@ std::shared_ptr<IfPlan> PlanIfLink(const QString& whole, qsizetype from, qsizety
   QString word = whole.mid(p + 1, a - p - 1);
   word.replace(u'　', u' ');
   if (!ReadComparison(word, *plan)) {
-    plan->SyntaxError = 2;
+    plan->SyntaxError = Message::IfSyntax;
     return plan;
   }
   const qsizetype thenAt = a + 3;  // after "なら" and one separator
@@ -198,7 +198,7 @@ Completion RunIfBlock(bool active, int b, int depth);
 Completion RunIfPlan(const IfPlan& first) {
   EngineState& s = State();
   for (const IfPlan* plan = &first;; plan = plan->Next.get()) {
-    if (plan->SyntaxError != 0) {
+    if (plan->SyntaxError != Message::None) {
       ShowError(plan->SyntaxError, Icon::Warning);
       return {};
     }
@@ -255,7 +255,7 @@ Completion RunIfBlock(bool active, int b, int depth) {
     }
     s.CurrentLine = n;
     const IfPlan& plan = PlanOf(line, text.mid(4));
-    if (plan.SyntaxError == 0 && !plan.OneLine && BodyDepth(program, n) == depth) {
+    if (plan.SyntaxError == Message::None && !plan.OneLine && BodyDepth(program, n) == depth) {
       const bool result = ConditionHolds(plan);
       s.ConditionResult = result;
       active = plan.Inverted ? !result : result;
@@ -277,7 +277,7 @@ Completion RunIfBlock(bool active, int b, int depth) {
     return branch;
   if (n >= static_cast<int32_t>(program->Statements.size())) {
     // The block runs past the last line: nothing of it runs again after the report.
-    ShowError(24, Icon::Information);
+    ShowError(Message::MissingIfEnd, Icon::Information);
     return Completion::JumpTo(n - 1);
   }
   return LeaveBlock(*program, n, depth);
@@ -290,7 +290,7 @@ Completion RunIfStatement(StatementRecord& record) { return RunIfPlan(PlanOf(rec
 void CmdSwitch(StatementRecord& record, ExecContext& context) {
   EngineState& s = State();
   if (record.Target.isEmpty()) {
-    ShowError(40, Icon::Information, QStringLiteral("変数"));
+    ShowError(Message::MustSpecify, Icon::Information, QStringLiteral("変数"));
     return;
   }
   if (RefuseDeepNesting()) {
@@ -310,7 +310,7 @@ void CmdSwitch(StatementRecord& record, ExecContext& context) {
     return SameValue(value, EvaluateValue(caseText));
   };
   auto missingEnd = [&](int line) {
-    ShowError(42, Icon::Information);
+    ShowError(Message::MissingSwitchEnd, Icon::Information);
     context.Flow = Completion::JumpTo(line);
   };
 
@@ -394,13 +394,13 @@ void CmdJump(StatementRecord& record, ExecContext& context) {
       return;
     }
   }
-  ShowError(29, Icon::Error, record.Target);
+  ShowError(Message::NoSuchLabel, Icon::Error, record.Target);
 }
 
 // ⟦ついて終わり⟧ restores the default object saved by ⟦…について⟧; with no default object (there
 // are no objects yet, so always) it says that ついて was not used.
 void CmdAboutEnd(StatementRecord&, ExecContext&) {
-  ShowErrorText(QStringLiteral("「～について」が使われていません。"), 91, Icon::Information);
+  ShowErrorText(QStringLiteral("「～について」が使われていません。"), Message::MisplacedEnd, Icon::Information);
 }
 
 namespace {

@@ -81,7 +81,7 @@ void ExecuteCommand(StatementRecord& record, ExecContext& context) {
     return;
   }
   if (record.Verb == u"\r") return;
-  ShowError(1, Icon::Information, record.Verb.isEmpty() ? record.Text : record.Verb);
+  ShowError(Message::UnknownCommand, Icon::Information, record.Verb.isEmpty() ? record.Text : record.Verb);
 }
 
 // The sentences of a list run left to right. The list is cut at its last "。": the head (itself
@@ -172,7 +172,7 @@ Completion ExecuteSentenceList(const StatementRecord& record) {
 void ReportUnexpectedFailure(const QString& what) {
   const QString text = what.isEmpty() ? QStringLiteral("命令の実行中に思わぬエラーが起きました。")
                                       : QStringLiteral("命令の実行中に思わぬエラーが起きました。\\n%1");
-  ShowErrorText(text, 0, Icon::Error, what);
+  ShowErrorText(text, Message::None, Icon::Error, what);
 }
 
 bool CutsSentenceList(const Completion& done) {
@@ -195,14 +195,13 @@ Completion ExecuteStatement(StatementRecord& record) {
   try {
     done = ExecuteByKind(record);
   } catch (const std::bad_alloc&) {
-    ShowErrorText(QStringLiteral("メモリが足りません。"), 0, Icon::Error);
+    ShowErrorText(QStringLiteral("メモリが足りません。"), Message::None, Icon::Error);
   } catch (const std::exception& failure) {
     ReportUnexpectedFailure(QString::fromLocal8Bit(failure.what()));
   } catch (...) {
     ReportUnexpectedFailure(QString());
   }
   context.Flow = outer;
-  ClearPendingFailure();
   if (s.StopRequested) done.Kind = Flow::Stop;
   return done;
 }
@@ -269,7 +268,7 @@ void CmdUse(StatementRecord& record, ExecContext&) {
   const QString name = BoundExtras(record, {u"として"})[0];
   const QString value = EvaluateValue(record.Operand);
   if (const xxCmdData* existing = UseNames().Find(name); existing && !existing->Value.isEmpty()) {
-    ShowErrorText(QStringLiteral("すでに同じ名前が利用されています。\\n%1"), 0, Icon::Information, name);
+    ShowErrorText(QStringLiteral("すでに同じ名前が利用されています。\\n%1"), Message::None, Icon::Information, name);
     return;
   }
   UseNames().Remove(name);

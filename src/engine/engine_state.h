@@ -66,9 +66,4 @@ struct EngineState {
 
 EngineState& State();
 
-// The pending platform failure (the description a report puts for "%d"); cleared after each statement.
-void SetPendingFailure(const QString& description);
-QString PendingFailure();
-void ClearPendingFailure();
-
 }  // namespace vesko

@@ -15,12 +15,12 @@ ErrorProcedureCaller g_errorProcedureCaller = nullptr;
 
 void SetErrorProcedureCaller(ErrorProcedureCaller caller) { g_errorProcedureCaller = caller; }
 
-int ShowError(int number, int icon, const QString& detail, const QString& word, int line) {
-  State().ErrorInfo.Number = static_cast<int16_t>(number);
-  return ShowMessage(TextByKey(106, QString::number(number)), icon, detail, word, line);
+int ShowError(Message message, int icon, const QString& detail, const QString& word, int line) {
+  State().ErrorInfo.Number = static_cast<int16_t>(message);
+  return ShowMessage(TextByKey(106, QString::number(MessageNumber(message))), icon, detail, word, line);
 }
 
-int ShowErrorText(const QString& text, int number, int icon, const QString& detail, const QString& word,
+int ShowErrorText(const QString& text, Message number, int icon, const QString& detail, const QString& word,
                   int line) {
   State().ErrorInfo.Number = static_cast<int16_t>(number);
   return ShowMessage(text, icon, detail, word, line);
@@ -34,7 +34,6 @@ int ShowMessage(const QString& textIn, int style, const QString& detail, const Q
   QString text = textIn;
   text.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
   text.replace(QStringLiteral("%1"), detail);
-  text.replace(QStringLiteral("%d"), PendingFailure());
   info.Message = text;
 
   if (s.HostMode != HostModeKind::Packaged) {
@@ -103,7 +102,7 @@ void SetErrorMode(StatementRecord& record, ExecContext&) {
 }
 
 void ReportNotAvailable(const QString& name) {
-  ShowErrorText(QStringLiteral("「%1」は、このバージョンではまだ使えません。"), 0, Icon::Information, name);
+  ShowErrorText(QStringLiteral("「%1」は、このバージョンではまだ使えません。"), Message::None, Icon::Information, name);
 }
 
 namespace {

@@ -4,6 +4,8 @@
 #pragma once
 #include <QString>
 
+#include "base/messages.h"
+
 namespace vesko {
 
 namespace Icon {
@@ -13,11 +15,11 @@ constexpr int Error = 16, Question = 32, Warning = 48, Information = 64;
 // Line argument for the current line.
 constexpr int kCurrentLine = -1;
 
-// Reports message `number` of the message table.
-int ShowError(int number, int icon, const QString& detail = QString(), const QString& word = QString(),
+// Reports the message of the message table that `message` names.
+int ShowError(Message message, int icon, const QString& detail = QString(), const QString& word = QString(),
               int line = kCurrentLine);
-// Reports a text of the caller's with a number of its own (0 when it has none).
-int ShowErrorText(const QString& text, int number, int icon, const QString& detail = QString(),
+// Reports a text of the caller's under a number (Message::None when it has none).
+int ShowErrorText(const QString& text, Message number, int icon, const QString& detail = QString(),
                   const QString& word = QString(), int line = kCurrentLine);
 // The message box with the position line; returns the answer (0 when nothing was shown).
 int ShowMessage(const QString& text, int style, const QString& detail, const QString& word, int line);

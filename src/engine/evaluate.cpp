@@ -196,7 +196,7 @@ Evaluated EvaluateNamed(const ValueForm& form, const QString& text, const QStrin
   } else if (hooks.CallUserFunction && hooks.CallUserFunction(name, arguments, value)) {
     return TextOnly(value);
   }
-  if (!text.isEmpty() && !arguments.isEmpty()) ShowError(6, Icon::Information, text);
+  if (!text.isEmpty() && !arguments.isEmpty()) ShowError(Message::NoSuchFunction, Icon::Information, text);
   return TextOnly(text);
 }
 

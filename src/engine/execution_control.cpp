@@ -74,7 +74,7 @@ void CmdWaitForEvents(StatementRecord&, ExecContext&) {
 
 void CmdWait(StatementRecord& record, ExecContext&) {
   if (record.Operand.isEmpty()) {
-    ShowError(36, Icon::Information);
+    ShowError(Message::MissingNumber, Icon::Information);
     return;
   }
   const auto seconds = static_cast<float>(EvaluateNumber(record.Operand));

@@ -320,7 +320,7 @@ void RunFunction(const xxCmdData& entry, const QString& name, const QString& bou
   } catch (const FunctionFailure& failure) {
     if (failure.Overflow)
       ShowErrorText(QStringLiteral("有効桁数をオーバーしています。\\n整数のみ指定可能な場合は10桁、小数は15桁まで有効です"),
-                    90, Icon::Warning);
+                    Message::OwnText, Icon::Warning);
   }
   value = call.Result;
 }

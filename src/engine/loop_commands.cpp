@@ -68,7 +68,7 @@ bool StepCounter(const LoopPlan& plan) {
 Completion RunOneLineBody(const LoopPlan& plan, const QString& body) {
   const qsizetype open = body.indexOf(u'「'), close = body.lastIndexOf(u'」');
   if (open < 0 || close <= open) {
-    ShowError(22, Icon::Information);
+    ShowError(Message::MissingQuote, Icon::Information);
     return {};
   }
   const QString inside = body.mid(open + 1, close - open - 1);
@@ -209,9 +209,9 @@ void CmdLoop(StatementRecord& record, ExecContext& context) {
     plan.Forever = true;
   } else if (!plan.Forever && countText.isEmpty() && boundText.isEmpty()) {
     if (copy.Verb.contains(kEndWord))
-      ShowErrorText(QStringLiteral("「もし」または「繰り返せ」の文法が正しくありません。"), 91, Icon::Information);
+      ShowErrorText(QStringLiteral("「もし」または「繰り返せ」の文法が正しくありません。"), Message::MisplacedEnd, Icon::Information);
     else
-      ShowError(35, Icon::Information);
+      ShowError(Message::MissingCommandArguments, Icon::Information);
     return;
   }
   if (!boundText.isEmpty()) {

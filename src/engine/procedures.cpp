@@ -53,7 +53,7 @@ bool RefuseDeepNesting() {
 }
 
 void ReportDeepNesting() {
-  ShowErrorText(QStringLiteral("処理の入れ子が深すぎます。\\nプログラムが終わりなく自分自身を実行していないか確認してください。"), 0,
+  ShowErrorText(QStringLiteral("処理の入れ子が深すぎます。\\nプログラムが終わりなく自分自身を実行していないか確認してください。"), Message::None,
                 Icon::Error);
   // Procedures that led here return at once too: their remaining statements would only meet
   // the same full stack.
@@ -276,7 +276,7 @@ void Refuse(const QString& name, bool statementCall) {
   const QString text = statementCall
       ? QStringLiteral("オリジナル命令「%1」は、必要な情報(引数)が定義されていません。\\nオリジナル命令に情報を指定したい場合は、手順名の後に（ ）を使って必要な情報を指定してください。")
       : QStringLiteral("オリジナル関数「%1」は、必要な情報(引数)が定義されていません。\\nオリジナル関数に情報を指定したい場合は、手順名の後に（ ）を使って必要な情報を指定してください。");
-  ShowErrorText(text, 0, Icon::Warning, name);
+  ShowErrorText(text, Message::None, Icon::Warning, name);
 }
 
 // Locals collections of finished calls, emptied, kept for the next calls so that a call does not
@@ -308,7 +308,7 @@ class SpareLocals {
 bool RefuseTooDeep(const QString& name) {
   if (ProcedureDepth() < kMaxDepth && !StackNearlyFull()) return false;
   ShowErrorText(QStringLiteral("手順「%1」の呼び出しが深すぎます。\\n手順が終わりなく自分自身を呼び出していないか確認してください。"),
-                0, Icon::Error, name);
+                Message::None, Icon::Error, name);
   g_unwinding = ProcedureDepth() > 0;
   return true;
 }
@@ -465,7 +465,7 @@ bool RunEventProcedure(const QString& name) {
   try {
     ran = RunProcedureIfExists(name);
   } catch (const std::bad_alloc&) {
-    ShowErrorText(QStringLiteral("メモリが足りません。"), 0, Icon::Error);
+    ShowErrorText(QStringLiteral("メモリが足りません。"), Message::None, Icon::Error);
   } catch (const std::exception& failure) {
     ReportUnexpectedFailure(QString::fromLocal8Bit(failure.what()));
   } catch (...) {
@@ -478,7 +478,6 @@ bool RunEventProcedure(const QString& name) {
     s.CurrentLine = line;
     s.CurrentProgram = program;
   }
-  ClearPendingFailure();
   return ran;
 }
 

@@ -22,7 +22,7 @@ void CmdReference(StatementRecord& record, ExecContext&) {
   const QString path = EvaluateValue(record.Operand);
   std::optional<QString> text =
       path.right(4).toLower() == u".vsx" ? ReadPackedScript(path) : ReadScriptFile(path);
-  if (!text) ShowError(201, Icon::Error, path);
+  if (!text) ShowError(Message::NotFound, Icon::Error, path);
   const int k = AppendProgram(ParseProgram(text.value_or(QString())));
   ProgramRecord& program = *State().Context.Programs[k];
   program.FileName = FileNameOf(path);
@@ -41,7 +41,7 @@ void CmdRunScript(StatementRecord& record, ExecContext& context) {
     if (ExtensionOf(FileNameOf(path)).isEmpty()) path += QStringLiteral(".vsk");
     text = ReadScriptFile(path);
   }
-  if (!text) ShowError(201, Icon::Error, path);
+  if (!text) ShowError(Message::NotFound, Icon::Error, path);
 
   // The outer program's statements are moved aside, not copied: the record executing this
   // command lives among them and must stay where it is.

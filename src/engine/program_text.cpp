@@ -37,7 +37,7 @@ bool CheckBrackets(const QString& line, int lineNumber) {
   if (openers == closers) return true;
   const QString text = openers > closers ? QStringLiteral("）が%1ヶ所不足しています")
                                          : QStringLiteral("（が%1ヶ所不足しています");
-  ShowErrorText(text, 0, Icon::Information, QString::number(std::abs(openers - closers)), QString(), lineNumber);
+  ShowErrorText(text, Message::None, Icon::Information, QString::number(std::abs(openers - closers)), QString(), lineNumber);
   return false;
 }
 
@@ -206,7 +206,7 @@ void ComputeDepths(ProgramRecord& program) {
   if (open.empty()) return;
   // A block without its end is reported at its line. A line after open levels counts the nearest
   // of them and the closed levels around it, not the open levels further out.
-  ShowError(24, Icon::Information, QString(), QString(), open.back() + 1);
+  ShowError(Message::MissingIfEnd, Icon::Information, QString(), QString(), open.back() + 1);
   size_t before = 1;  // open levels that began before line i
   for (int i = open.front() + 1; i < count; ++i) {
     const int16_t drop = depth(before - 1);

@@ -48,7 +48,7 @@ void LoadProtection() {
   }
   const QChar first = setting[0];
   if (first < u'0' || first > u'9' || first.unicode() - u'0' != ProtectionCheckDigit(setting))
-    ShowErrorText(QStringLiteral("保護機能の設定が壊れています。\\n設定が意図的に変更された可能性があります。"), 0,
+    ShowErrorText(QStringLiteral("保護機能の設定が壊れています。\\n設定が意図的に変更された可能性があります。"), Message::None,
                   Icon::Information);
 }
 
@@ -61,7 +61,7 @@ bool CheckProtection(int category) {
     return CurrentPrompts().MessageBox(question, State().AppTitle, MessageStyle::YesNo | MessageStyle::Warning,
                                        false) == MessageAnswer::Yes;
   }
-  ShowError(99, Icon::Error, statement);
+  ShowError(Message::Protected, Icon::Error, statement);
   return false;
 }
 

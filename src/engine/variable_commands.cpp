@@ -53,7 +53,7 @@ bool ReadStep(const StatementRecord& record, Amount& amount, int16_t& current) {
 
 void CmdPut(StatementRecord& record, ExecContext&) {
   if (ChangeTargetRegistry().Find(record.Target)) {
-    ShowError(12, Icon::Error, record.Target);
+    ShowError(Message::AssignToCommand, Icon::Error, record.Target);
     return;
   }
   AssignEvaluated(record.Target, record.Operand);

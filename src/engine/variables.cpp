@@ -170,18 +170,18 @@ QString ReadIndexed(xxCmdData& v, const QString& name, const QString& indexText)
     col = e.Second - 1;
     const int64_t row = e.FirstNumber - 1;
     if (row < -1) {
-      ShowError(37, Icon::Warning, QString(), name);
+      ShowError(Message::NegativeIndex, Icon::Warning, QString(), name);
       return QString();
     }
     if (col < -1) {
-      ShowError(37, Icon::Warning, QString(), name);
+      ShowError(Message::NegativeIndex, Icon::Warning, QString(), name);
       return QString();
     }
     // Row 0 and rows past the last are empty rows.
     if (!RowRange(text, index, row, from, to)) return QString();
   }
   if (col < -1) {
-    ShowError(37, Icon::Warning, QString(), name);
+    ShowError(Message::NegativeIndex, Icon::Warning, QString(), name);
     return QString();
   }
   return ReadField(text, index, from, to, col);
@@ -249,7 +249,7 @@ constexpr int64_t kLargestIndex = 1 << 24;
 void SetIndexed(const ParsedName& parsed, const QString& nameText, const QString& value) {
   const ElementIndex e = SplitIndex(parsed.Index);
   if (e.FirstNumeric && e.FirstNumber > kLargestIndex) {
-    ShowError(11, Icon::Warning, QString(), nameText);
+    ShowError(Message::NumberTooLarge, Icon::Warning, QString(), nameText);
     return;
   }
   // Looked up after the index is evaluated (that may create the variable), and the text is not
@@ -262,7 +262,7 @@ void SetIndexed(const ParsedName& parsed, const QString& nameText, const QString
   } else if (e.Second == -1) {
     const int64_t col = e.FirstNumber - 1;
     if (col < -1) {
-      ShowError(37, Icon::Warning, QString(), nameText);
+      ShowError(Message::NegativeIndex, Icon::Warning, QString(), nameText);
       return;
     }
     const QString field = col == -1 ? value : EscapeListItem(value);
@@ -271,7 +271,7 @@ void SetIndexed(const ParsedName& parsed, const QString& nameText, const QString
   } else {
     const int64_t row = e.FirstNumber - 1, col = e.Second - 1;
     if (row < -1 || col < -1) {
-      ShowError(37, Icon::Warning, QString(), nameText);
+      ShowError(Message::NegativeIndex, Icon::Warning, QString(), nameText);
       return;
     }
     if (row == -1) return;
@@ -360,7 +360,7 @@ QString GetVariableValue(const QString& name, bool& notFound, const QString& ind
 
 void SetVariable(const QString& name, const QString& value) {
   const NamePtr parsed = ParseName(name);
-  if (parsed->MissingClose) ShowError(23, Icon::Warning, QString(), name);
+  if (parsed->MissingClose) ShowError(Message::MissingParenthesis, Icon::Warning, QString(), name);
   if (parsed->HasIndex) {
     SetIndexed(*parsed, name, value);
     return;

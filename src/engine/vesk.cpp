@@ -110,7 +110,6 @@ void Vesk::Run(const QString& program, int32_t flag, const QString& fileName, bo
   }
   if (s.Status == RunStatus::Running) s.Status = RunStatus::Idle;
   s.CommandLine.clear();
-  ClearPendingFailure();
 }
 
 bool Vesk::RunFile(const QString& fileNameIn, int32_t flag, bool preserve) {
@@ -145,7 +144,7 @@ QVariant Vesk::GetSetInfo(const QString& kind, const QString& content) {
   } else if (kind == u"エラー") {
     QString text = content;
     text.replace(QStringLiteral("{ch}"), QStringLiteral("\\n"));
-    ShowErrorText(text, 699, Icon::Warning);
+    ShowErrorText(text, Message::HostReport, Icon::Warning);
   } else if (kind == u"動詞") {
     result = current.Verb;
   } else if (kind == u"引数") {
@@ -196,7 +195,6 @@ QVariant Vesk::GetSetInfo(const QString& kind, const QString& content) {
   }
   // オブジェクトの設定, オブジェクト, 色 and 色変換 answer once their subsystems exist; until
   // then they give the empty value.
-  ClearPendingFailure();
   return result;
 }
 
@@ -241,7 +239,7 @@ void Vesk::ErrMessage(const QString& message, int number, int icon, const QStrin
     State().ErrorInfo.Number = static_cast<int16_t>(number);
     ShowMessage(message, icon, detail, QString(), kCurrentLine);
   } else {
-    ShowError(number, icon, detail);
+    ShowError(static_cast<Message>(number), icon, detail);  // the host names the message by its number
   }
 }
 

@@ -571,17 +571,17 @@ void CmdCompress(StatementRecord& record, ExecContext&) {
 
   const QString kind = ArchiveKind(archive);
   if (kind == u"rar" || kind == u"gca") {
-    ShowError(205, Icon::Error, NameExtension(archive).toUpper());
+    ShowError(Message::CannotCompressKind, Icon::Error, NameExtension(archive).toUpper());
     s.ResponseValue = QStringLiteral("0");
     return;
   }
   if (kind.isEmpty()) {
-    ShowError(206, Icon::Error);
+    ShowError(Message::UnknownCompressKind, Icon::Error);
     s.ResponseValue = QStringLiteral("0");
     return;
   }
   if (kind == u"cab") {
-    ShowError(999, Icon::Warning, QStringLiteral("CAB形式を書き出す機能がありません。"));
+    ShowError(Message::Unknown, Icon::Warning, QStringLiteral("CAB形式を書き出す機能がありません。"));
     s.ResponseValue = QStringLiteral("1");
     return;
   }
@@ -613,7 +613,7 @@ void CmdCompress(StatementRecord& record, ExecContext&) {
 
   const int code = WriteArchive(kind, archive, items);
   s.ResponseValue = QString::number(code);
-  if (code != 0) ShowError(207, Icon::Warning, ErrorDetail(code));
+  if (code != 0) ShowError(Message::CompressFailed, Icon::Warning, ErrorDetail(code));
 }
 
 void CmdExtract(StatementRecord& record, ExecContext&) {
@@ -624,15 +624,15 @@ void CmdExtract(StatementRecord& record, ExecContext&) {
   SwitchText(extra[0]);
   const QString kind = ArchiveKind(archive);
   if (kind.isEmpty()) {
-    ShowError(206, Icon::Error);
+    ShowError(Message::UnknownCompressKind, Icon::Error);
     return;
   }
   if (kind == u"gca") {
-    ShowError(999, Icon::Warning, QStringLiteral("GCA形式を読む機能がありません。"));
+    ShowError(Message::Unknown, Icon::Warning, QStringLiteral("GCA形式を読む機能がありません。"));
     return;
   }
   const int code = ExtractArchive(archive, folder);
-  if (code != 0) ShowError(208, Icon::Warning, ErrorDetail(code));
+  if (code != 0) ShowError(Message::ExtractFailed, Icon::Warning, ErrorDetail(code));
 }
 
 namespace {

@@ -148,7 +148,7 @@ void FnFileAttribute(FunctionCall& call) {
       if (evaluated != word) mask = evaluated == u"0" ? 0 : NumberByKey(kAttributeTable, evaluated);
     }
     if (mask < 0) {
-      ShowErrorText(QStringLiteral("取得したい属性を指定して下さい"), 0, Icon::Warning, word);
+      ShowErrorText(QStringLiteral("取得したい属性を指定して下さい"), Message::None, Icon::Warning, word);
       call.Result = QStringLiteral("0");
       return;
     }
@@ -156,7 +156,7 @@ void FnFileAttribute(FunctionCall& call) {
   int attributes = 0;
   const QFileInfo info(NativePath(path));
   if (path.isEmpty() || (!info.exists() && !info.isSymLink()))
-    ShowError(path == u"0" ? 204 : 201, Icon::Warning, path);
+    ShowError(path == u"0" ? Message::FileNotFound : Message::NotFound, Icon::Warning, path);
   else
     attributes = AttributesOf(info);
   call.Result = (mask & attributes) == mask ? QStringLiteral("-1") : QStringLiteral("0");
@@ -251,7 +251,7 @@ enum class FileOp { Move, Copy, Delete, Rename };
 
 void ReportFailure(const FileOpResult& result) {
   if (result.Ok) return;
-  ShowErrorText(QStringLiteral("ファイルを操作できませんでした。\\n%1"), 0, Icon::Error,
+  ShowErrorText(QStringLiteral("ファイルを操作できませんでした。\\n%1"), Message::None, Icon::Error,
                 result.Path + QStringLiteral("\r\n") + result.Reason);
 }
 
@@ -335,7 +335,7 @@ void RenameSource(const QString& source, const QString& target) {
 void FileOperation(FileOp op, const StatementRecord& record, const QString& sourceText, const QString& targetText) {
   if (!CheckProtection(kFileCategory)) return;
   if (targetText == kSoon) {
-    ShowErrorText(QStringLiteral("「すぐに%1」を「すぐ%1」へ変更してください。"), 0, Icon::Warning, record.Verb);
+    ShowErrorText(QStringLiteral("「すぐに%1」を「すぐ%1」へ変更してください。"), Message::None, Icon::Warning, record.Verb);
     return;
   }
   const bool silent = record.Verb.contains(kSoon);
@@ -343,7 +343,7 @@ void FileOperation(FileOp op, const StatementRecord& record, const QString& sour
   QString target = targetText.isEmpty() ? QString() : EvaluateValue(targetText);
   const QStringList sources = SourcePaths(source);
   if (sources.isEmpty()) {
-    ShowError(201, Icon::Error, source);
+    ShowError(Message::NotFound, Icon::Error, source);
     return;
   }
   if (op == FileOp::Move && target == u"ごみ箱") {
@@ -381,7 +381,7 @@ void RemoveEmptyFolder(const QString& folder) {
   if (error == 0) return;
   const QString description =
       error == ENOTEMPTY ? QStringLiteral("フォルダが空ではありません。") : SystemFailureText(error);
-  ShowError(211, Icon::Error, folder + QStringLiteral("\r\n") + description);
+  ShowError(Message::BadFolderName, Icon::Error, folder + QStringLiteral("\r\n") + description);
 }
 
 QString TrimAllBlanks(const QString& text) {
@@ -462,18 +462,18 @@ void CmdChangeAttributes(StatementRecord& record, ExecContext&) {
   if (TrimBlanks(record.Target) != u"0") {
     const QString value = EvaluateWithTable(kAttributeTable, record.Target);
     if (!WholeNumberOf(value, attributes) || attributes < -32768 || attributes > 32767 || attributes == -1) {
-      ShowError(40, Icon::Warning, QStringLiteral("取得したい属性"));
+      ShowError(Message::MustSpecify, Icon::Warning, QStringLiteral("取得したい属性"));
       return;
     }
   }
   const QString native = NativePath(path);
   const QFileInfo info(native);
   if (native.isEmpty() || !info.exists()) {
-    ShowError(201, Icon::Error, path);
+    ShowError(Message::NotFound, Icon::Error, path);
     return;
   }
   // Hidden, system and archive follow from a file's name and kind here: only read-only is set.
-  if (!SetReadOnly(native, (attributes & 1) != 0)) ShowError(210, Icon::Error, path);
+  if (!SetReadOnly(native, (attributes & 1) != 0)) ShowError(Message::CannotOpen, Icon::Error, path);
 }
 
 void CmdBackup(StatementRecord& record, ExecContext&) {
@@ -483,7 +483,7 @@ void CmdBackup(StatementRecord& record, ExecContext&) {
 void SetWorkingFolder(StatementRecord& record, ExecContext&) {
   const QString value = EvaluateValue(record.Operand);
   const QString native = NativePath(value);
-  if (native.isEmpty() || !QDir::setCurrent(native)) ShowError(201, Icon::Error, value);
+  if (native.isEmpty() || !QDir::setCurrent(native)) ShowError(Message::NotFound, Icon::Error, value);
 }
 
 namespace {

@@ -120,7 +120,7 @@ bool CallDllFunction(void* address, const QString& argumentText, int32_t& result
       bool missing = a.Name.isEmpty();
       const QString value = missing ? QString() : GetVariableValue(a.Name, missing, QString());
       if (missing) {
-        ShowError(35, Icon::Warning, QString(), a.Name);
+        ShowError(Message::MissingCommandArguments, Icon::Warning, QString(), a.Name);
         return true;
       }
       Prepare(a, value);
@@ -131,7 +131,7 @@ bool CallDllFunction(void* address, const QString& argumentText, int32_t& result
   words.reserve(arguments.size());
   for (const Argument& a : arguments) words.push_back(a.Word);
   if (!CallNativeFunction(address, words, result)) {
-    ShowError(604, Icon::Information, QString(), QString(),
+    ShowError(Message::LibraryCallFailed, Icon::Information, QString(), QString(),
               ProcedureDepth() > 0 ? State().CallerLine + 1 : kCurrentLine);
     return false;
   }
@@ -179,13 +179,13 @@ void CmdDeclare(StatementRecord& record, ExecContext&) {
   const QString newName = record.Text.contains(QStringLiteral("として")) ? BoundExtras(record, {u"として"})[0]
                                                                         : BoundExtras(record, {u"と"})[0];
   if (newName.isEmpty()) {
-    ShowError(35, Icon::Warning);
+    ShowError(Message::MissingCommandArguments, Icon::Warning);
     return;
   }
   const bool library = record.Operand.contains(u'の');
   const qsizetype open = newName.indexOf(u'（');
   if (IsCommand(library && open >= 0 ? newName.left(open) : newName)) {
-    ShowError(605, Icon::Warning, QString(), newName);
+    ShowError(Message::DeclareBuiltinName, Icon::Warning, QString(), newName);
     return;
   }
   if (library) DeclareLibraryFunction(newName, record.Operand);
@@ -202,12 +202,12 @@ void CmdCallLibrary(StatementRecord& record, ExecContext&) {
 
   const NativeLibrary library(libraryName);
   if (!library.Loaded()) {
-    ShowError(601, Icon::Warning, libraryName);
+    ShowError(Message::LibraryNotFound, Icon::Warning, libraryName);
     return;
   }
   void* function = library.Find(functionName);
   if (!function) {
-    ShowError(602, Icon::Warning, functionName);
+    ShowError(Message::LibraryFunctionNotFound, Icon::Warning, functionName);
     return;
   }
   int32_t result = 0;

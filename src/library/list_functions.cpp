@@ -171,7 +171,7 @@ int32_t PositionNumber(double value) { return ToWhole32(value); }
 
 void DeleteColumn(FunctionCall& call, const QString& list, int k) {
   if (k < 1) {
-    ShowError(10, Icon::Information, QString::number(k));
+    ShowError(Message::NoSuchColumn, Icon::Information, QString::number(k));
     return;
   }
   QString table = list;
@@ -210,7 +210,7 @@ void FnDelete(FunctionCall& call) {
   const bool rows = word.Kind == PositionWord::Row;
   const Pieces pieces = SplitPieces(list, rows);
   if (n < 1 || static_cast<size_t>(n) > pieces.Views.size()) {
-    ShowError(rows ? 9 : 10, Icon::Information, QString::number(n));
+    ShowError(rows ? Message::NoSuchLine : Message::NoSuchColumn, Icon::Information, QString::number(n));
     return;
   }
   QStringList kept;
@@ -240,7 +240,7 @@ QString InsertIntoRow(QStringView row, int k, QStringView item) {
 
 void InsertColumn(FunctionCall& call, const QString& list, int32_t n, const QString& items) {
   if (n - 1 < 0) {
-    ShowError(10, Icon::Information, QString::number(n));
+    ShowError(Message::NoSuchColumn, Icon::Information, QString::number(n));
     return;
   }
   QString table = list;
@@ -279,7 +279,7 @@ void FnInsert(FunctionCall& call) {
   }
   const bool rows = word.Kind == PositionWord::Row;
   if (n - 1 < 0) {
-    ShowError(rows ? 9 : 10, Icon::Information, QString::number(n));
+    ShowError(rows ? Message::NoSuchLine : Message::NoSuchColumn, Icon::Information, QString::number(n));
     return;
   }
   const Pieces pieces = SplitPieces(list, rows);
@@ -350,7 +350,7 @@ void FnProcess(FunctionCall& call) {
   out.reserve(static_cast<qsizetype>(rowCount));
   if (word.Kind == PositionWord::Row) {
     if (n < 1 || static_cast<size_t>(n) > rowCount) {
-      ShowError(9, Icon::Information, QString::number(n));
+      ShowError(Message::NoSuchLine, Icon::Information, QString::number(n));
       return;
     }
     const QStringView row = table.Rows[static_cast<size_t>(n - 1)];
@@ -361,13 +361,13 @@ void FnProcess(FunctionCall& call) {
     rewriter.Finish();
   } else {
     if (n < 1) {
-      ShowError(10, Icon::Information, QString::number(n));
+      ShowError(Message::NoSuchColumn, Icon::Information, QString::number(n));
       return;
     }
     // Every row must have the field before any is rewritten.
     for (QStringView row : table.Rows) {
       if (!FieldOf(row, n - 1)) {
-        ShowError(41, Icon::Information, QStringLiteral("対象となる場所"));
+        ShowError(Message::MustSpecifyCorrectly, Icon::Information, QStringLiteral("対象となる場所"));
         return;
       }
     }

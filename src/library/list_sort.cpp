@@ -99,7 +99,7 @@ bool CutEntries(SortInput& input, int column) {
     if (keyRows[i].isEmpty()) continue;
     const auto field = FieldOf(keyRows[i], k);
     if (!field) {
-      ShowError(10, Icon::Information, QString::number(k + 1));
+      ShowError(Message::NoSuchColumn, Icon::Information, QString::number(k + 1));
       return false;
     }
     entry.Key = field->toString();
@@ -164,7 +164,7 @@ bool Reorder(std::vector<SortEntry>& entries, SortOrder order) {
       for (SortEntry& e : entries) {
         const std::optional<QString> reading = ReadingOf(e.Key);
         if (!reading) {
-          ShowError(27, Icon::Error);
+          ShowError(Message::ReadingsUnavailable, Icon::Error);
           return false;
         }
         e.Reading = *reading;

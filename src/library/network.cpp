@@ -139,17 +139,17 @@ struct Handle {
 bool Transfer(const QString& address, const QByteArray* post, Sink& sink) {
   const QString shown = ShownAddress(address);
   if (!IsWebAddress(address)) {
-    ShowError(204, Icon::Error, shown);
+    ShowError(Message::FileNotFound, Icon::Error, shown);
     return false;
   }
   const CurlApi* api = Curl();
   if (!api) {
-    ShowError(999, Icon::Error, QStringLiteral("通信ライブラリを読み込めません。"));
+    ShowError(Message::Unknown, Icon::Error, QStringLiteral("通信ライブラリを読み込めません。"));
     return false;
   }
   Handle h(*api);
   if (!h.Curl) {
-    ShowError(999, Icon::Error, QStringLiteral("通信を始められません。"));
+    ShowError(Message::Unknown, Icon::Error, QStringLiteral("通信を始められません。"));
     return false;
   }
   char problem[CURL_ERROR_SIZE] = {};
@@ -189,11 +189,11 @@ bool Transfer(const QString& address, const QByteArray* post, Sink& sink) {
   long status = 0;
   api->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
   if (sink.TooLarge) {
-    ShowError(999, Icon::Error, QStringLiteral("受信するデータが大きすぎます。"));
+    ShowError(Message::Unknown, Icon::Error, QStringLiteral("受信するデータが大きすぎます。"));
     return false;
   }
   if (sink.WriteFailed) {
-    ShowError(203, Icon::Error, sink.File ? sink.File->errorString() : QString());
+    ShowError(Message::CannotSave, Icon::Error, sink.File ? sink.File->errorString() : QString());
     return false;
   }
   switch (code) {
@@ -204,19 +204,19 @@ bool Transfer(const QString& address, const QByteArray* post, Sink& sink) {
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
-      ShowError(204, Icon::Error, shown);
+      ShowError(Message::FileNotFound, Icon::Error, shown);
       return false;
     default: {
       // The library's own text may quote the address; it never shows the password we strip.
       QString detail = QString::fromUtf8(problem[0] ? problem : api->easy_strerror(code));
       if (detail.contains(QString::fromUtf8(url))) detail.replace(QString::fromUtf8(url), shown);
-      ShowError(999, Icon::Error, detail);
+      ShowError(Message::Unknown, Icon::Error, detail);
       return false;
     }
   }
   // An error page is not the page asked for.
   if (status >= 400) {
-    ShowError(204, Icon::Error, shown);
+    ShowError(Message::FileNotFound, Icon::Error, shown);
     return false;
   }
   return true;
@@ -235,7 +235,7 @@ QByteArray HttpPost(const QString& address, const QString& data) {
   rest.remove(QStringLiteral("http://"), Qt::CaseInsensitive);
   const qsizetype slash = rest.indexOf(u'/');
   if (slash <= 0) {
-    ShowErrorText(QStringLiteral("アドレスの指定が正しくありません。"), 90, Icon::Error);
+    ShowErrorText(QStringLiteral("アドレスの指定が正しくありません。"), Message::OwnText, Icon::Error);
     return {};
   }
   const QByteArray body = EncodeCp932(SplitNumberList(data).join(u'&'));
@@ -296,7 +296,7 @@ void CmdDownload(StatementRecord& record, ExecContext&) {
   // old file as it was.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
-    ShowError(203, Icon::Error, file.errorString());
+    ShowError(Message::CannotSave, Icon::Error, file.errorString());
     return;
   }
   Sink sink;
@@ -306,7 +306,7 @@ void CmdDownload(StatementRecord& record, ExecContext&) {
     file.cancelWriting();
     return;
   }
-  if (!file.commit()) ShowError(203, Icon::Error, file.errorString());
+  if (!file.commit()) ShowError(Message::CannotSave, Icon::Error, file.errorString());
 }
 
 void CmdUpload(StatementRecord&, ExecContext&) { ReportNoFtp(QStringLiteral("アップロード")); }

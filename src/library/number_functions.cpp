@@ -160,7 +160,7 @@ void FnRandom(FunctionCall& call) {
   if (!IsNumeric(value)) FailFunction();
   const double count = std::nearbyint(NumericValue(value) + 1);
   if (!(count >= -2147483648.0 && count <= 2147483647.0)) {
-    ShowError(11, Icon::Error);
+    ShowError(Message::NumberTooLarge, Icon::Error);
     FailFunction();
   }
   SetNumber(call, std::floor(count * r));

@@ -15,7 +15,7 @@
 namespace vesko {
 namespace {
 
-void ReportPatternFailure(const RegexFailure& failure) { ShowError(38, Icon::Error, QString::number(failure.Number)); }
+void ReportPatternFailure(const RegexFailure& failure) { ShowError(Message::BadPattern, Icon::Error, QString::number(failure.Number)); }
 
 // Every match, letter case ignored; none (after a report) when the pattern fails.
 std::vector<RegexMatch> RegexMatches(const QString& text, const QString& pattern) {
@@ -77,7 +77,7 @@ void CmdPatternSubmatch(StatementRecord& record, ExecContext&) {
   if (!regex.Search(text, match)) {
     const RegexFailure& failure = regex.Failure();
     if (failure.Failed())
-      ShowError(38, Icon::Error, QString::number(failure.Number) + u':' + failure.Description);
+      ShowError(Message::BadPattern, Icon::Error, QString::number(failure.Number) + u':' + failure.Description);
     return;
   }
   QString list;

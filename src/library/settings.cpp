@@ -100,7 +100,7 @@ void FnSetting(FunctionCall& call) {
   const QString defaultText = written.Count() > 1 ? EvaluateValue(written.Text(1)) : QString();
   SettingsPath path;
   if (!SplitPath(written.Text(0), path)) {
-    ShowError(35, Icon::Error);
+    ShowError(Message::MissingCommandArguments, Icon::Error);
     return;
   }
   switch (path.Kind) {
@@ -108,7 +108,7 @@ void FnSetting(FunctionCall& call) {
       const QString location = path.Parts[1];
       const qsizetype first = location.indexOf(u'\\');
       if (first < 0) {
-        ShowError(32, Icon::Warning);
+        ShowError(Message::BadKey, Icon::Warning);
         return;
       }
       const QString rest = location.mid(first + 1);
@@ -132,7 +132,7 @@ void FnRegistrySubkeys(FunctionCall& call) {
   if (!SplitKeyText(EvaluateValue(call.Arguments), root, key)) return;
   const std::optional<QStringList> names = RegistryStore::User().Subkeys(root, key);
   if (!names) {
-    ShowError(32, Icon::Warning);
+    ShowError(Message::BadKey, Icon::Warning);
     return;
   }
   call.Result = ListText(*names);
@@ -143,7 +143,7 @@ void FnRegistryValues(FunctionCall& call) {
   if (!SplitKeyText(EvaluateValue(call.Arguments), root, key)) return;
   const std::optional<QStringList> names = RegistryStore::User().ValueNames(root, key);
   if (!names) {
-    ShowError(32, Icon::Warning);
+    ShowError(Message::BadKey, Icon::Warning);
     return;
   }
   call.Result = ListText(*names);
@@ -160,20 +160,20 @@ void StoreInRegistry(const QString& location, const QString& value) {
   const qsizetype first = location.indexOf(u'\\');
   const qsizetype last = location.lastIndexOf(u'\\');
   if (first < 0 || last == first) {
-    ShowError(32, Icon::Warning);
+    ShowError(Message::BadKey, Icon::Warning);
     return;
   }
   const QString root = location.left(first);
   if (!RegistryWriteString(root, location.mid(first + 1, last - first - 1), location.mid(last + 1), value))
-    ShowError(26, Icon::Warning, root);
+    ShowError(Message::RegistryWriteFailed, Icon::Warning, root);
 }
 
 void StoreInSettingsFile(const QStringList& parts, const QString& value) {
   if (parts.size() != 3 || g_settingsFile.isEmpty()) {
-    ShowErrorText(QStringLiteral("設定に必要な情報が不足しています。"), 90, Icon::Error);
+    ShowErrorText(QStringLiteral("設定に必要な情報が不足しています。"), Message::OwnText, Icon::Error);
     return;
   }
-  if (!IniWrite(parts[1], parts[2], value, g_settingsFile)) ShowError(39, Icon::Error);
+  if (!IniWrite(parts[1], parts[2], value, g_settingsFile)) ShowError(Message::SettingsFileWriteFailed, Icon::Error);
 }
 
 void StoreForUser(const QStringList& parts, const QString& value) {
@@ -195,7 +195,7 @@ bool RegistryRootKnown(const QString& root) {
   const std::optional<RegistryHive> hive = RegistryHiveByName(root);
   // Only the full names: the short forms are the store's own convenience.
   if (hive && RegistryHiveName(*hive).compare(root, Qt::CaseInsensitive) == 0) return true;
-  ShowError(32, Icon::Error, root);
+  ShowError(Message::BadKey, Icon::Error, root);
   return false;
 }
 
@@ -223,17 +223,17 @@ void DeleteSettingsEntry(const QString& operand, const QString& target) {
     if (!RegistryRootKnown(root)) return;
     const bool whole = target == u"完全";
     if (whole && !key.contains(u'\\')) {
-      ShowErrorText(QStringLiteral("このキーはシステムに影響を及ぼすため削除できません。\\n%1"), 0, Icon::Error, key);
+      ShowErrorText(QStringLiteral("このキーはシステムに影響を及ぼすため削除できません。\\n%1"), Message::None, Icon::Error, key);
       return;
     }
-    if (!RegistryStore::User().DeleteKey(root, key, whole)) ShowError(30, Icon::Warning, path);
+    if (!RegistryStore::User().DeleteKey(root, key, whole)) ShowError(Message::RegistryDeleteFailed, Icon::Warning, path);
     return;
   }
   const QString rest = operand.mid(fileWord.size());
   const int of = FindNextOutsideOf(rest, QStringLiteral("の"), 1, QStringLiteral("（「"), QStringLiteral("）」"));
   const bool done = of > 0 ? IniDeleteKey(EvaluateValue(rest.left(of - 1)), EvaluateValue(rest.mid(of)), SettingsFile())
                            : IniDeleteSection(EvaluateValue(rest), SettingsFile());
-  if (!done) ShowError(39, Icon::Error);
+  if (!done) ShowError(Message::SettingsFileWriteFailed, Icon::Error);
 }
 
 

@@ -46,7 +46,7 @@ qsizetype CountNonOverlapping(const QString& text, const QString& search) {
 // "左", "右": a negative count is reported, not silently ignored.
 bool CountIsValid(int32_t n) {
   if (n >= 0) return true;
-  ShowError(5, Icon::Warning, QString::number(n));
+  ShowError(Message::NegativeNumber, Icon::Warning, QString::number(n));
   return false;
 }
 
@@ -74,7 +74,7 @@ void FnMiddle(FunctionCall& call) {
   const bool withLength = separators >= 2 && !args.Text(2).isEmpty();
   const int32_t length = withLength ? args.Int32(2) : 0;
   if (start < 1 || length < 0) {
-    ShowError(31, Icon::Warning);
+    ShowError(Message::NumberInvalid, Icon::Warning);
     return;
   }
   if (start > text.size()) return;
@@ -205,7 +205,7 @@ void FnReading(FunctionCall& call) {
     call.Result = *reading;
     return;
   }
-  ShowError(27, Icon::Error);
+  ShowError(Message::ReadingsUnavailable, Icon::Error);
   FailFunction();
 }
 
@@ -293,7 +293,7 @@ void CmdReplace(StatementRecord& record, ExecContext&) {
   const QString search = EvaluateValue(record.Operand);
   const QString replacement = EvaluateValue(record.Target);
   if (Host().OpenReplaceDialog(object, search, replacement)) return;
-  ShowError(105, Icon::Error, object);
+  ShowError(Message::NoObjectGiven, Icon::Error, object);
 }
 
 namespace {

@@ -165,7 +165,7 @@ std::unique_ptr<PackedStructure> Pack(const QString& dictionary, int nesting) {
   for (const Member& m : members) layout = std::min(layout + m.Width, kMaxBlock + 1);
   if (total <= 0 || static_cast<uint64_t>(total) > kMaxBlock || layout > kMaxBlock || nesting > kMaxNesting) {
     ShowErrorText(QStringLiteral("この辞書は、構造体として利用できません。\\n「辞書初期化」命令を使って辞書を初期化してください。"),
-                  90, Icon::Information);
+                  Message::OwnText, Icon::Information);
     return nullptr;
   }
   auto packed = std::make_unique<PackedStructure>();
@@ -271,7 +271,7 @@ void CmdDictSave(StatementRecord& record, ExecContext&) {
     keyText = target.mid(of + 1);
   }
   if (keyText.isEmpty() && !split) {
-    ShowError(35, Icon::Warning);
+    ShowError(Message::MissingCommandArguments, Icon::Warning);
     return;
   }
   const QString dictionary = DictionaryVariable(name);

@@ -44,9 +44,9 @@ bool IsCsvPath(const QString& path) { return path.right(4).toLower() == u".csv";
 
 void ReportReadFailure(const QString& path, const FileRead& read, int icon) {
   if (read.Result == FileRead::Missing)
-    ShowError(path == u"0" ? 204 : 201, icon, path);
+    ShowError(path == u"0" ? Message::FileNotFound : Message::NotFound, icon, path);
   else
-    ShowError(210, icon, path);
+    ShowError(Message::CannotOpen, icon, path);
 }
 
 std::optional<QByteArray> ReadReported(const QString& path, qint64 limit, int icon) {
@@ -61,9 +61,9 @@ std::optional<QByteArray> ReadReported(const QString& path, qint64 limit, int ic
 bool ReportWrite(const QString& path, const FileWrite& write) {
   if (write.Result == FileWrite::Ok) return true;
   if (write.Result == FileWrite::BadName)
-    ShowError(202, Icon::Error, path);
+    ShowError(Message::BadFolder, Icon::Error, path);
   else
-    ShowError(203, Icon::Error, SystemFailureText(write.Error));
+    ShowError(Message::CannotSave, Icon::Error, SystemFailureText(write.Error));
   return false;
 }
 
@@ -161,7 +161,7 @@ void SaveBinary(const QString& value, const QString& path) {
     }
   }
   if (!ReportWrite(path, ReplaceFileContent(path, bytes)) || complete) return;
-  ShowErrorText(QStringLiteral("バイナリ配列が正しくありません。\\nバイナリ配列は10進数で指定してください。"), 90,
+  ShowErrorText(QStringLiteral("バイナリ配列が正しくありません。\\nバイナリ配列は10進数で指定してください。"), Message::OwnText,
                 Icon::Information);
 }
 
@@ -170,12 +170,12 @@ void InsertAtLine(const QString& value, const QString& path, const QString& line
   const QString number = EvaluateValue(linePart.left(linePart.size() - 2));
   const double n = IsNumeric(number) ? std::nearbyint(NumericValue(number)) : 0;
   if (!(n >= 1)) {
-    ShowError(9, Icon::Warning);
+    ShowError(Message::NoSuchLine, Icon::Warning);
     return;
   }
   FileRead read = ReadFileBytes(path);
   if (read.Result == FileRead::Failed) {
-    ShowError(read.IsFolder ? 202 : 203, Icon::Error, read.IsFolder ? path : SystemFailureText(read.Error));
+    ShowError(read.IsFolder ? Message::BadFolder : Message::CannotSave, Icon::Error, read.IsFolder ? path : SystemFailureText(read.Error));
     return;
   }
   const QString text = DecodeCp932(read.Bytes);
@@ -301,7 +301,7 @@ void CmdOpen(StatementRecord& record, ExecContext&) {
   const QString file = EvaluateValue(record.Operand);
   const QString document = DocumentToOpen(file);
   if (document.isEmpty()) {
-    ShowError(201, Icon::Error, file);
+    ShowError(Message::NotFound, Icon::Error, file);
     return;
   }
   if (ConsoleModeRequested()) {

@@ -93,10 +93,10 @@ std::optional<qint64> LaunchProgram(StatementRecord& record) {
   QString program;
   switch (ResolveProgram(arguments.isEmpty() ? QString() : arguments.first(), program)) {
     case Resolution::Missing:
-      ShowError(201, Icon::Error, command);
+      ShowError(Message::NotFound, Icon::Error, command);
       return std::nullopt;
     case Resolution::NotProgram:
-      ShowError(209, Icon::Error, command);
+      ShowError(Message::NotAnApplication, Icon::Error, command);
       return std::nullopt;
     case Resolution::Program:
       break;
@@ -108,9 +108,9 @@ std::optional<qint64> LaunchProgram(StatementRecord& record) {
   qint64 pid = 0;
   if (!process.startDetached(&pid)) {
     if (HasProgramHeader(program))
-      ShowError(999, Icon::Error, process.errorString());
+      ShowError(Message::Unknown, Icon::Error, process.errorString());
     else
-      ShowError(209, Icon::Error, command);
+      ShowError(Message::NotAnApplication, Icon::Error, command);
     return std::nullopt;
   }
   State().ResponseValue = QString::number(pid);

@@ -21,7 +21,6 @@ namespace vesko {
 namespace {
 
 constexpr char16_t kNotEnabledText[] = u"Veskoプログラム間通信が有効ではありません。";
-constexpr int kNotEnabledNumber = 90;
 // The longest text a channel carries, in CP932 bytes; a longer one is not sent.
 constexpr int kMostTextBytes = 255;
 
@@ -134,7 +133,7 @@ void CmdStart(StatementRecord& record, ExecContext&) {
 
 void CmdSend(StatementRecord& record, ExecContext&) {
   if (!Comm().On) {
-    ShowErrorText(QString::fromUtf16(kNotEnabledText), kNotEnabledNumber, Icon::Warning);
+    ShowErrorText(QString::fromUtf16(kNotEnabledText), Message::OwnText, Icon::Warning);
     return;
   }
   SendMessageText(EvaluateValue(QString(record.Operand)));
