@@ -1,5 +1,6 @@
 // Readings through MeCab. Only the IPA dictionary in UTF-8 is accepted, because the reading is
-// taken from its eighth feature field; any other dictionary counts as "not available".
+// taken from its eighth feature field; any other dictionary counts as "not available". The
+// analyser's library is opened on the first reading, through its C interface.
 #include "library/readings.h"
 
 #include <mecab.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "base/kana_width.h"
+#include "platform/system_library.h"
 
 namespace vesko {
 namespace {
@@ -18,8 +20,33 @@ namespace {
 const QString kInstalledDictionary = QStringLiteral("/var/lib/mecab/dic/ipadic-utf8");
 constexpr int kReadingField = 7;
 
+// The analyser library's functions; null when it cannot be opened.
+struct MecabApi {
+  decltype(&mecab_new) create = nullptr;
+  decltype(&mecab_destroy) destroy = nullptr;
+  decltype(&mecab_sparse_tonode2) parse = nullptr;
+  decltype(&mecab_dictionary_info) dictionary_info = nullptr;
+};
+
+const MecabApi* Mecab() {
+  static const MecabApi* api = []() -> const MecabApi* {
+    static const SystemLibrary library("libmecab.so.2");
+    static MecabApi a;
+    const bool ok = library.Resolve(a.create, "mecab_new") && library.Resolve(a.destroy, "mecab_destroy") &&
+                    library.Resolve(a.parse, "mecab_sparse_tonode2") &&
+                    library.Resolve(a.dictionary_info, "mecab_dictionary_info");
+    return ok ? &a : nullptr;
+  }();
+  return api;
+}
+
+struct TaggerDeleter {
+  void operator()(mecab_t* tagger) const { Mecab()->destroy(tagger); }
+};
+using TaggerHandle = std::unique_ptr<mecab_t, TaggerDeleter>;
+
 struct Analyser {
-  std::unique_ptr<MeCab::Tagger> Tagger;
+  TaggerHandle Tagger;
   bool Tried = false;  // creation is attempted once; a failure is not retried
   QString Folder;      // dictionary folder; empty for the installed one
 };
@@ -29,23 +56,24 @@ Analyser& TheAnalyser() {
   return analyser;
 }
 
-bool IsUtf8Ipadic(const MeCab::Tagger& tagger) {
-  const MeCab::DictionaryInfo* info = tagger.dictionary_info();
+bool IsUtf8Ipadic(mecab_t* tagger) {
+  const mecab_dictionary_info_t* info = Mecab()->dictionary_info(tagger);
   if (!info || !info->charset || !info->filename) return false;
   const QString charset = QString::fromLatin1(info->charset).toLower();
   return (charset == u"utf-8" || charset == u"utf8") && QString::fromUtf8(info->filename).contains(u"ipadic");
 }
 
-std::unique_ptr<MeCab::Tagger> CreateTagger(const QString& folder) {
+TaggerHandle CreateTagger(const QString& folder) {
+  if (!Mecab()) return nullptr;
   // The argument vector form keeps a folder with blanks in one piece.
   std::string program = "mecab", option = "-d", path = folder.toStdString();
   std::vector<char*> argv{program.data(), option.data(), path.data()};
-  std::unique_ptr<MeCab::Tagger> tagger(MeCab::createTagger(static_cast<int>(argv.size()), argv.data()));
-  if (!tagger || !IsUtf8Ipadic(*tagger)) return nullptr;
+  TaggerHandle tagger(Mecab()->create(static_cast<int>(argv.size()), argv.data()));
+  if (!tagger || !IsUtf8Ipadic(tagger.get())) return nullptr;
   return tagger;
 }
 
-MeCab::Tagger* Tagger() {
+mecab_t* Tagger() {
   Analyser& a = TheAnalyser();
   if (!a.Tried) {
     a.Tried = true;
@@ -88,9 +116,9 @@ qsizetype PieceEnd(const QString& text, qsizetype start) {
   return text[end - 1].isHighSurrogate() ? end - 1 : end;
 }
 
-std::optional<QString> ReadingOfPiece(MeCab::Tagger* tagger, const QString& text) {
+std::optional<QString> ReadingOfPiece(mecab_t* tagger, const QString& text) {
   const QByteArray bytes = text.toUtf8();
-  const MeCab::Node* node = tagger->parseToNode(bytes.constData(), static_cast<size_t>(bytes.size()));
+  const mecab_node_t* node = Mecab()->parse(tagger, bytes.constData(), static_cast<size_t>(bytes.size()));
   if (!node) return std::nullopt;
   // The analyser skips blanks between words; whatever lies between two words is copied as it was.
   QString reading;
@@ -110,7 +138,7 @@ std::optional<QString> ReadingOfPiece(MeCab::Tagger* tagger, const QString& text
 }  // namespace
 
 std::optional<QString> ReadingOf(const QString& text) {
-  MeCab::Tagger* tagger = Tagger();
+  mecab_t* tagger = Tagger();
   if (!tagger) return std::nullopt;
   QString reading;
   for (qsizetype start = 0; start < text.size() || start == 0;) {
