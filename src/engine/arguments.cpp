@@ -56,10 +56,19 @@ const QStringList& SplitKept(const QString& text) {
 
 QStringList SplitArguments(const QString& text, bool evaluate) {
   constexpr qsizetype kLongestKept = 1024;
-  QStringList pieces = text.size() <= kLongestKept ? SplitKept(text) : Split(text);
-  if (evaluate)
-    for (QString& piece : pieces) piece = EvaluateValue(piece);
-  return pieces;
+  if (text.size() > kLongestKept) {
+    QStringList pieces = Split(text);
+    if (evaluate)
+      for (QString& piece : pieces) piece = EvaluateValue(piece);
+    return pieces;
+  }
+  // A copy: evaluating a piece may split other texts and so change what is kept.
+  const QStringList pieces = SplitKept(text);
+  if (!evaluate) return pieces;
+  QStringList values;
+  values.reserve(pieces.size());
+  for (const QString& piece : pieces) values << EvaluateValue(piece);
+  return values;
 }
 
 bool RoundToInt16(double value, int16_t& out) {

@@ -252,7 +252,7 @@ bool SameValue(const QString& a, const QString& b) {
 
 // The number of an operand of an ordering or a range; a text that is no number counts as 0, as
 // it does in arithmetic.
-double OrderNumber(const QString& value) { return IsNumeric(value) ? NumericValue(value) : 0.0; }
+double OrderNumber(const QString& value) { return NumericValue(value); }
 
 // A value whose number is known and whose text is that whole number written plainly (digits, an
 // optional minus, at most 15 digits): as a text it reads as that number, and it formats exactly.

@@ -409,7 +409,7 @@ double EvaluateParsedToNumber(const ValueForm& form) {
   }
   const Evaluated e = Evaluate(form);
   if (e.NumberKnown) return e.Number;
-  return IsNumeric(e.Text) ? NumericValue(e.Text) : 0.0;
+  return NumericValue(e.Text);  // 0 when not numeric
 }
 
 void AssignEvaluated(const QString& name, const QString& valueText) {
