@@ -248,6 +248,12 @@ KeyedCollection& FunctionRegistry() {
 
 namespace {
 
+// The entries of each row, by any of its entries.
+QHash<const xxCmdData*, QList<xxCmdData*>>& RowMembers() {
+  static QHash<const xxCmdData*, QList<xxCmdData*>> members;
+  return members;
+}
+
 QStringList& UnknownBindings() {
   static QStringList names;
   return names;
@@ -265,13 +271,7 @@ void BindFunctions(std::span<const FunctionBinding> bindings) {
       continue;
     }
     // Every name of the row shares the handler.
-    for (const FunctionRow& row : kFunctionRows) {
-      const QStringList names = QString::fromUtf16(row.Names).split(u',');
-      if (!names.contains(entry->Name)) continue;
-      for (const QString& other : names)
-        if (xxCmdData* e = FunctionRegistry().Find(other)) e->Function = b.Handler;
-      break;
-    }
+    for (xxCmdData* member : RowMembers().value(entry)) member->Function = b.Handler;
   }
 }
 
@@ -281,8 +281,13 @@ void BuildFunctionRegistry() {
   for (const FunctionRow& row : kFunctionRows) {
     const QString names = QString::fromUtf16(row.Names);
     AddEntry(registry, nullptr, names, row.Count, QString::fromUtf16(row.Particles));
+    QList<xxCmdData*> members;
     for (const QString& name : names.split(u','))
-      if (xxCmdData* entry = registry.Find(name)) entry->Function = &NotAvailable;
+      if (xxCmdData* entry = registry.Find(name); entry && !RowMembers().contains(entry)) members << entry;
+    for (xxCmdData* entry : members) {
+      entry->Function = &NotAvailable;
+      RowMembers().insert(entry, members);
+    }
   }
 }
 
