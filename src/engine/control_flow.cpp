@@ -233,8 +233,7 @@ Completion RunIfBlock(bool active, int b, int depth) {
   };
   Completion branch;  // set when a 他でもし ended the block itself
   bool leave = false;
-  auto step = [&](StatementRecord& line, int32_t n) {
-    ProgramRecord& program = *CurrentProgramRecord();
+  auto step = [&](ProgramRecord& program, StatementRecord& line, int32_t n) {
     const int lineDepth = DepthAt(program, n);
     if (lineDepth < depth) return LineStep::Skip;
     if (lineDepth > depth) return active ? LineStep::Run : LineStep::Skip;
@@ -340,7 +339,7 @@ void CmdSwitch(StatementRecord& record, ExecContext& context) {
   // Run the case's lines up to the next case or the end of the switch.
   bool skipping = false, procedureEnd = false;
   nesting = 0;
-  auto step = [&](const StatementRecord& statement, int32_t) {
+  auto step = [&](const ProgramRecord&, const StatementRecord& statement, int32_t) {
     const QString& text = statement.Text;
     if (text == u"分岐終わり") {
       if (nesting == 0) return LineStep::End;

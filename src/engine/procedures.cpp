@@ -238,7 +238,7 @@ void RunProcedureBody(const xxCmdData& entry) {
   const int16_t mode = s.ErrorInfo.Mode;
   s.CallerLine = s.CurrentLine;
   s.CurrentProgram = entry.Num;
-  auto step = [](const StatementRecord& record, int32_t) {
+  auto step = [](const ProgramRecord&, const StatementRecord& record, int32_t) {
     return record.Kind == StatementKind::ProcedureEnd || g_unwinding ? LineStep::End : LineStep::Run;
   };
   auto anywhere = [](int32_t) { return true; };

@@ -149,7 +149,7 @@ void RunProgram(int number) {
   EngineState& s = State();
   s.CurrentProgram = number;
   bool active = true;  // false inside a procedure definition, which runs only when called
-  auto step = [&](const StatementRecord& record, int32_t) {
+  auto step = [&](const ProgramRecord&, const StatementRecord& record, int32_t) {
     if (record.Kind == StatementKind::ProcedureStart) active = false;
     if (record.Kind == StatementKind::ProcedureEnd) {
       active = true;
