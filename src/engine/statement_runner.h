@@ -66,7 +66,9 @@ Completion RunLines(int32_t& n, Step&& step, Owns&& owns) {
   }
 }
 
-// Runs a whole program from its first line, passing over procedure definitions.
-void RunProgram(int number);
+// Runs a whole program from its first line, passing over procedure definitions. 抜ける outside
+// any block has nothing to leave in the main program; a program run in the place of a statement
+// (`inPlace`) ends there and hands it on, as that statement's own completion.
+Completion RunProgram(int number, bool inPlace = false);
 
 }  // namespace vesko
