@@ -168,11 +168,17 @@ Completion ExecuteSentenceList(const StatementRecord& record) {
 
 }  // namespace
 
-// Told once; the run goes on with the next statement.
-void ReportUnexpectedFailure(const QString& what) {
-  const QString text = what.isEmpty() ? QStringLiteral("命令の実行中に思わぬエラーが起きました。")
-                                      : QStringLiteral("命令の実行中に思わぬエラーが起きました。\\n%1");
-  ShowErrorText(text, 0, Icon::Error, what);
+void ReportEscapedFailure() {
+  static const QString unexpected = QStringLiteral("命令の実行中に思わぬエラーが起きました。");
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    ShowErrorText(QStringLiteral("メモリが足りません。"), 0, Icon::Error);
+  } catch (const std::exception& failure) {
+    ShowErrorText(unexpected + QStringLiteral("\\n%1"), 0, Icon::Error, QString::fromLocal8Bit(failure.what()));
+  } catch (...) {
+    ShowErrorText(unexpected, 0, Icon::Error);
+  }
 }
 
 bool CutsSentenceList(const Completion& done) {
@@ -194,12 +200,8 @@ Completion ExecuteStatement(StatementRecord& record) {
   Completion done;
   try {
     done = ExecuteByKind(record);
-  } catch (const std::bad_alloc&) {
-    ShowErrorText(QStringLiteral("メモリが足りません。"), 0, Icon::Error);
-  } catch (const std::exception& failure) {
-    ReportUnexpectedFailure(QString::fromLocal8Bit(failure.what()));
   } catch (...) {
-    ReportUnexpectedFailure(QString());
+    ReportEscapedFailure();
   }
   context.Flow = outer;
   ClearPendingFailure();

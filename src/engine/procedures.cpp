@@ -277,12 +277,8 @@ bool RunEventProcedure(const QString& name) {
   bool ran = true;
   try {
     ran = RunProcedureIfExists(name);
-  } catch (const std::bad_alloc&) {
-    ShowErrorText(QStringLiteral("メモリが足りません。"), 0, Icon::Error);
-  } catch (const std::exception& failure) {
-    ReportUnexpectedFailure(QString::fromLocal8Bit(failure.what()));
   } catch (...) {
-    ReportUnexpectedFailure(QString());
+    ReportEscapedFailure();
   }
   s.Context.Flow = pending;
   s.CurrentStatement = statement;
