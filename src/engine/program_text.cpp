@@ -186,7 +186,6 @@ void ComputeDepths(ProgramRecord& program) {
   const auto& st = program.Statements;
   const int count = static_cast<int>(st.size());
   program.Depth.assign(count, 0);
-  program.Claimed.clear();
   program.Index.reset();
   std::vector<int> open;  // lines of the levels open now, innermost last
   auto depth = [](size_t levels) { return static_cast<int16_t>(std::min<size_t>(levels, INT16_MAX)); };
