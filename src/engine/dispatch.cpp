@@ -115,8 +115,8 @@ Completion ExecuteSentenceList(const StatementRecord& record) {
       else if (c == kCloseAll[k]) ++running.Close[k];
     }
   }
-  // The last "。" outside brackets in the text that ends before position `end` (its index among
-  // the stops below `below`), -1 when none.
+  // Among the first `below` stops, the last one outside brackets in a text whose bracket counts
+  // are `total` (the text that ends just before stop `below`); -1 when none.
   auto lastOutside = [&](int below, const Counts& total) {
     for (int j = below - 1; j >= 0; --j) {
       bool inside = false;
