@@ -176,10 +176,11 @@ std::shared_ptr<IfPlan> PlanIf(const QString& t) {
   return first;
 }
 
-const IfPlan& PlanOf(StatementRecord& record, const QString& text) {
+// The plan kept on a もし record, or on a 他でもし line (`chained`: its text after "他でもし").
+const IfPlan& PlanOf(StatementRecord& record, bool chained) {
   auto* plan = dynamic_cast<IfPlan*>(record.Plan.get());
   if (!plan) {
-    record.Plan = PlanIf(text);
+    record.Plan = PlanIf(chained ? record.Text.mid(4) : record.Operand);
     plan = static_cast<IfPlan*>(record.Plan.get());
   }
   return *plan;
@@ -246,7 +247,7 @@ Completion RunIfBlock(bool active, int b, int depth) {
       return LineStep::Skip;
     }
     s.CurrentLine = n;
-    const IfPlan& plan = PlanOf(line, text.mid(4));
+    const IfPlan& plan = PlanOf(line, true);
     if (plan.SyntaxError == 0 && !plan.OneLine && BodyDepth(program, n) == depth) {
       const bool result = EvaluateConditionList(plan.Condition, plan.Mode, plan.Any);
       s.ConditionResult = result;
@@ -277,7 +278,7 @@ Completion RunIfBlock(bool active, int b, int depth) {
 
 }  // namespace
 
-Completion RunIfStatement(StatementRecord& record) { return RunIfPlan(PlanOf(record, record.Operand)); }
+Completion RunIfStatement(StatementRecord& record) { return RunIfPlan(PlanOf(record, false)); }
 
 void CmdSwitch(StatementRecord& record, ExecContext& context) {
   EngineState& s = State();
