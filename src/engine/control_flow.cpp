@@ -183,10 +183,11 @@ std::shared_ptr<IfPlan> PlanIf(const QString& t) {
   return first;
 }
 
-const IfPlan& PlanOf(StatementRecord& record, const QString& text) {
+// The plan kept on a もし record, or on a 他でもし line (`chained`: its text after "他でもし").
+const IfPlan& PlanOf(StatementRecord& record, bool chained) {
   auto* plan = dynamic_cast<IfPlan*>(record.Plan.get());
   if (!plan) {
-    record.Plan = PlanIf(text);
+    record.Plan = PlanIf(chained ? record.Text.mid(4) : record.Operand);
     plan = static_cast<IfPlan*>(record.Plan.get());
   }
   return *plan;
@@ -240,8 +241,7 @@ Completion RunIfBlock(bool active, int b, int depth) {
   };
   Completion branch;  // set when a 他でもし ended the block itself
   bool leave = false;
-  auto step = [&](StatementRecord& line, int32_t n) {
-    ProgramRecord& program = *CurrentProgramRecord();
+  auto step = [&](ProgramRecord& program, StatementRecord& line, int32_t n) {
     const int lineDepth = DepthAt(program, n);
     if (lineDepth < depth) return LineStep::Skip;
     if (lineDepth > depth) return active ? LineStep::Run : LineStep::Skip;
@@ -254,7 +254,7 @@ Completion RunIfBlock(bool active, int b, int depth) {
       return LineStep::Skip;
     }
     s.CurrentLine = n;
-    const IfPlan& plan = PlanOf(line, text.mid(4));
+    const IfPlan& plan = PlanOf(line, true);
     if (plan.SyntaxError == Message::None && !plan.OneLine && BodyDepth(program, n) == depth) {
       const bool result = ConditionHolds(plan);
       s.ConditionResult = result;
@@ -285,7 +285,7 @@ Completion RunIfBlock(bool active, int b, int depth) {
 
 }  // namespace
 
-Completion RunIfStatement(StatementRecord& record) { return RunIfPlan(PlanOf(record, record.Operand)); }
+Completion RunIfStatement(StatementRecord& record) { return RunIfPlan(PlanOf(record, false)); }
 
 void CmdSwitch(StatementRecord& record, ExecContext& context) {
   EngineState& s = State();
@@ -347,7 +347,7 @@ void CmdSwitch(StatementRecord& record, ExecContext& context) {
   // Run the case's lines up to the next case or the end of the switch.
   bool skipping = false, procedureEnd = false;
   nesting = 0;
-  auto step = [&](const StatementRecord& statement, int32_t) {
+  auto step = [&](const ProgramRecord&, const StatementRecord& statement, int32_t) {
     const QString& text = statement.Text;
     if (text == u"分岐終わり") {
       if (nesting == 0) return LineStep::End;

@@ -115,8 +115,8 @@ Completion ExecuteSentenceList(const StatementRecord& record) {
       else if (c == kCloseAll[k]) ++running.Close[k];
     }
   }
-  // The last "。" outside brackets in the text that ends before position `end` (its index among
-  // the stops below `below`), -1 when none.
+  // Among the first `below` stops, the last one outside brackets in a text whose bracket counts
+  // are `total` (the text that ends just before stop `below`); -1 when none.
   auto lastOutside = [&](int below, const Counts& total) {
     for (int j = below - 1; j >= 0; --j) {
       bool inside = false;
@@ -168,11 +168,17 @@ Completion ExecuteSentenceList(const StatementRecord& record) {
 
 }  // namespace
 
-// Told once; the run goes on with the next statement.
-void ReportUnexpectedFailure(const QString& what) {
-  const QString text = what.isEmpty() ? QStringLiteral("命令の実行中に思わぬエラーが起きました。")
-                                      : QStringLiteral("命令の実行中に思わぬエラーが起きました。\\n%1");
-  ShowErrorText(text, Message::None, Icon::Error, what);
+void ReportEscapedFailure() {
+  static const QString unexpected = QStringLiteral("命令の実行中に思わぬエラーが起きました。");
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    ShowErrorText(QStringLiteral("メモリが足りません。"), Message::None, Icon::Error);
+  } catch (const std::exception& failure) {
+    ShowErrorText(unexpected + QStringLiteral("\\n%1"), Message::None, Icon::Error, QString::fromLocal8Bit(failure.what()));
+  } catch (...) {
+    ShowErrorText(unexpected, Message::None, Icon::Error);
+  }
 }
 
 bool CutsSentenceList(const Completion& done) {
@@ -194,12 +200,8 @@ Completion ExecuteStatement(StatementRecord& record) {
   Completion done;
   try {
     done = ExecuteByKind(record);
-  } catch (const std::bad_alloc&) {
-    ShowErrorText(QStringLiteral("メモリが足りません。"), Message::None, Icon::Error);
-  } catch (const std::exception& failure) {
-    ReportUnexpectedFailure(QString::fromLocal8Bit(failure.what()));
   } catch (...) {
-    ReportUnexpectedFailure(QString());
+    ReportEscapedFailure();
   }
   context.Flow = outer;
   if (s.StopRequested) done.Kind = Flow::Stop;

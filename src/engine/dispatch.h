@@ -12,8 +12,9 @@ namespace vesko {
 // the statement ends normally; a stop request shows as Flow::Stop.
 Completion ExecuteStatement(StatementRecord& record);
 
-// Reports a failure no handler expected (with its description when there is one).
-void ReportUnexpectedFailure(const QString& what);
+// Reports the exception being handled (call it only inside a catch block): a failure no handler
+// expected, told once so that the run can go on.
+void ReportEscapedFailure();
 
 // Parses one statement and executes it in the current context.
 Completion RunCommandText(const QString& text);

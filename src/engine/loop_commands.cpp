@@ -136,7 +136,7 @@ Completion RunBlockBody(const LoopPlan& plan, int32_t opener) {
   if (!plan.Forever && !plan.Bounded && plan.Count <= 0)
     return Completion::JumpTo(static_cast<int32_t>(FindLoopEnd(static_cast<size_t>(first))));
   bool open = false;
-  auto step = [&](const StatementRecord& record, int32_t) {
+  auto step = [&](const ProgramRecord&, const StatementRecord& record, int32_t) {
     if (RoleOf(record) == LoopRole::End) return LineStep::End;
     if (record.Kind == StatementKind::ProcedureEnd) {
       open = true;

@@ -425,7 +425,7 @@ void RunProcedureBody(const xxCmdData& entry) {
   const int16_t mode = s.ErrorInfo.Mode;
   s.CallerLine = s.CurrentLine;
   s.CurrentProgram = entry.Num;
-  auto step = [](const StatementRecord& record, int32_t) {
+  auto step = [](const ProgramRecord&, const StatementRecord& record, int32_t) {
     return record.Kind == StatementKind::ProcedureEnd || g_unwinding ? LineStep::End : LineStep::Run;
   };
   auto anywhere = [](int32_t) { return true; };
@@ -464,12 +464,8 @@ bool RunEventProcedure(const QString& name) {
   bool ran = true;
   try {
     ran = RunProcedureIfExists(name);
-  } catch (const std::bad_alloc&) {
-    ShowErrorText(QStringLiteral("メモリが足りません。"), Message::None, Icon::Error);
-  } catch (const std::exception& failure) {
-    ReportUnexpectedFailure(QString::fromLocal8Bit(failure.what()));
   } catch (...) {
-    ReportUnexpectedFailure(QString());
+    ReportEscapedFailure();
   }
   s.Context.Flow = pending;
   s.CurrentStatement = statement;

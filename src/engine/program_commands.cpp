@@ -59,7 +59,7 @@ void CmdRunScript(StatementRecord& record, ExecContext& context) {
 
 // ⟦テキストを日本語処理⟧: the text runs as a nested program of its own (so its loops and もし
 // blocks find their lines); procedure definitions in it are skipped, and the position in the
-// outer program is kept.
+// outer program is kept. 抜ける at its top level leaves what encloses this statement.
 void CmdRunText(StatementRecord& record, ExecContext& context) {
   EngineState& s = State();
   // Each level holds its own copy of the text: ⟦「「「…」を日本語処理」を日本語処理…⟧ is one nesting.
@@ -73,7 +73,7 @@ void CmdRunText(StatementRecord& record, ExecContext& context) {
   const int line = s.CurrentLine, number = s.CurrentProgram;
   context.Programs.push_back(std::move(program));
   const auto nested = static_cast<int32_t>(context.Programs.size() - 1);
-  RunProgram(nested);
+  context.Flow = RunProgram(nested, true);
   // When programs were appended meanwhile (参照), ours stays so that their numbers hold.
   if (static_cast<size_t>(nested) + 1 == context.Programs.size()) context.Programs.pop_back();
   s.CurrentStatement = &record;

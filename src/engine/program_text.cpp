@@ -186,7 +186,6 @@ void ComputeDepths(ProgramRecord& program) {
   const auto& st = program.Statements;
   const int count = static_cast<int>(st.size());
   program.Depth.assign(count, 0);
-  program.Claimed.clear();
   program.Index.reset();
   std::vector<int> open;  // lines of the levels open now, innermost last
   auto depth = [](size_t levels) { return static_cast<int16_t>(std::min<size_t>(levels, INT16_MAX)); };
@@ -205,7 +204,8 @@ void ComputeDepths(ProgramRecord& program) {
   }
   if (open.empty()) return;
   // A block without its end is reported at its line. A line after open levels counts the nearest
-  // of them and the closed levels around it, not the open levels further out.
+  // of them and the closed levels around it, not the open levels further out (the depths the
+  // nested scans this replaces left behind).
   ShowError(Message::MissingIfEnd, Icon::Information, QString(), QString(), open.back() + 1);
   size_t before = 1;  // open levels that began before line i
   for (int i = open.front() + 1; i < count; ++i) {
@@ -213,6 +213,7 @@ void ComputeDepths(ProgramRecord& program) {
     program.Depth[i] = static_cast<int16_t>(std::max(0, program.Depth[i] - drop));
     if (before < open.size() && open[before] == i) ++before;
   }
+  for (int line : open) program.Depth[line] = 0;  // an open level's line counts no level
 }
 
 void IndexProcedures(const ProgramRecord& program, int number) {

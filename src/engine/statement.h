@@ -82,7 +82,6 @@ struct ProgramRecord {
   std::vector<StatementRecord> Statements;
   QString FileName;             // file name (no folder) of a program loaded with 参照
   std::vector<int16_t> Depth;   // nesting depth of block もし, one per statement
-  std::vector<bool> Claimed;    // unused; kept for the layout other code expects
   // Labels and block ends, built on first use and dropped when Statements or Depth change.
   std::shared_ptr<ProgramIndex> Index;
 };

@@ -147,11 +147,11 @@ int32_t ConstructEnd(ProgramRecord& program, int32_t line) {
   return end >= 0 ? end : line;
 }
 
-void RunProgram(int number) {
+Completion RunProgram(int number, bool inPlace) {
   EngineState& s = State();
   s.CurrentProgram = number;
   bool active = true;  // false inside a procedure definition, which runs only when called
-  auto step = [&](const StatementRecord& record, int32_t) {
+  auto step = [&](const ProgramRecord&, const StatementRecord& record, int32_t) {
     if (record.Kind == StatementKind::ProcedureStart) active = false;
     if (record.Kind == StatementKind::ProcedureEnd) {
       active = true;
@@ -163,11 +163,11 @@ void RunProgram(int number) {
   int32_t n = 0;
   for (;;) {
     const Completion done = RunLines(n, step, anywhere);
-    if (done.Kind == Flow::Normal || done.Kind == Flow::Stop) return;
+    if (done.Kind == Flow::Normal || done.Kind == Flow::Stop) return done;
+    if (inPlace && done.Kind != Flow::Unwind) return done;
     // Refused nesting: the run goes on after the whole construct that started on this line.
     if (done.Kind == Flow::Unwind)
       if (ProgramRecord* program = CurrentProgramRecord()) n = ConstructEnd(*program, n);
-    // 抜ける outside any loop, もし or procedure has nothing to leave.
     ++n;
   }
 }

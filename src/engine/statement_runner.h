@@ -36,7 +36,7 @@ int32_t ConstructEnd(ProgramRecord& program, int32_t line);
 
 enum class LineStep : uint8_t { Run, Skip, End };
 
-// Runs the current program's lines from `n` on. `step(record, n)` decides for each line whether
+// Runs the current program's lines from `n` on. `step(program, record, n)` decides for each line whether
 // it runs, is passed over or ends the range (n then stays on it). A jump to a line that
 // `owns(line)` accepts goes on after that line; any other completion ends the range and is
 // returned with n on the line that ended so. Running past the last line ends the range with n
@@ -45,15 +45,17 @@ template <class Step, class Owns>
 Completion RunLines(int32_t& n, Step&& step, Owns&& owns) {
   EngineState& s = State();
   for (;; ++n) {
-    ProgramRecord* program = CurrentProgramRecord();
-    if (!program) return {};
-    std::vector<StatementRecord>& lines = program->Statements;
+    // Looked up each line: a statement may load programs or run a nested one.
+    auto& programs = s.Context.Programs;
+    if (static_cast<size_t>(s.CurrentProgram) >= programs.size()) return {};
+    ProgramRecord& program = *programs[static_cast<size_t>(s.CurrentProgram)];
+    std::vector<StatementRecord>& lines = program.Statements;
     if (n < 0 || static_cast<size_t>(n) >= lines.size()) {
       n = static_cast<int32_t>(lines.size());
       return {};
     }
     StatementRecord& record = lines[static_cast<size_t>(n)];
-    const LineStep what = step(record, n);
+    const LineStep what = step(program, record, n);
     if (what == LineStep::End) return {};
     if (what == LineStep::Skip) continue;
     s.CurrentLine = n;
@@ -64,7 +66,9 @@ Completion RunLines(int32_t& n, Step&& step, Owns&& owns) {
   }
 }
 
-// Runs a whole program from its first line, passing over procedure definitions.
-void RunProgram(int number);
+// Runs a whole program from its first line, passing over procedure definitions. 抜ける outside
+// any block has nothing to leave in the main program; a program run in the place of a statement
+// (`inPlace`) ends there and hands it on, as that statement's own completion.
+Completion RunProgram(int number, bool inPlace = false);
 
 }  // namespace vesko

@@ -6,6 +6,8 @@
 #include "engine/program_text.h"
 #include "engine/registry.h"
 #include "engine/vesk.h"
+#include "platform/prompts.h"
+#include "recording_prompts.h"
 
 using namespace vesko;
 
@@ -144,6 +146,31 @@ TEST_F(ProgramText, Depths) {
                              u"もし　Aが1　なら　「x」を表示", u"z"});
   ComputeDepths(p);
   EXPECT_EQ(p.Depth, (std::vector<int16_t>{0, 1, 1, 2, 2, 1, 0, 0}));
+}
+
+// Blocks left open and stray ends: the depths the run relies on, and one report at the line of
+// the innermost open block.
+TEST_F(ProgramText, DepthsOfUnbalancedBlocks) {
+  struct Case {
+    std::initializer_list<const char16_t*> lines;
+    std::vector<int16_t> depths;
+    size_t reports;
+  } cases[] = {
+      {{u"もし　A　なら", u"x", u"もし　B　なら", u"もし　C　なら", u"y", u"もし終わり", u"z"}, {0, 1, 0, 1, 2, 2, 1}, 1},
+      {{u"もし　A　なら", u"もし　B　なら", u"x", u"もし終わり", u"もし　C　なら", u"y"}, {0, 1, 2, 2, 0, 1}, 1},
+      {{u"x", u"もし終わり", u"もし　A　なら", u"y", u"もし終わり"}, {0, 1, 0, 0, 0}, 0},
+      {{u"もし　A　なら", u"もし終わり", u"もし終わり", u"もし　B　なら", u"x", u"もし終わり"}, {0, 1, 1, 0, 0, 0}, 0},
+  };
+  std::vector<int> reports;
+  SetPrompts(std::make_unique<RecordingPrompts>(reports));
+  for (const Case& c : cases) {
+    reports.clear();
+    ProgramRecord p = Program(c.lines);
+    ComputeDepths(p);
+    EXPECT_EQ(p.Depth, c.depths) << c.depths.size();
+    EXPECT_EQ(reports, std::vector<int>(c.reports, 24)) << c.depths.size();
+  }
+  SetPrompts(MakeConsolePrompts());
 }
 
 TEST_F(ProgramText, Procedures) {
