@@ -172,6 +172,8 @@ void ReportEscapedFailure() {
   static const QString unexpected = QStringLiteral("命令の実行中に思わぬエラーが起きました。");
   try {
     throw;
+  } catch (const ScriptFailure& failure) {
+    ReportFailure(failure);
   } catch (const std::bad_alloc&) {
     ShowErrorText(QStringLiteral("メモリが足りません。"), Message::None, Icon::Error);
   } catch (const std::exception& failure) {

@@ -26,6 +26,30 @@ int ShowErrorText(const QString& text, Message number, int icon, const QString& 
   return ShowMessage(text, icon, detail, word, line);
 }
 
+void Fail(Message message, int icon, const QString& detail) {
+  ScriptFailure failure;
+  failure.Number = message;
+  failure.Style = icon;
+  failure.Detail = detail;
+  throw failure;
+}
+
+void FailWithText(const QString& text, Message number, int icon, const QString& detail) {
+  ScriptFailure failure;
+  failure.Number = number;
+  failure.Style = icon;
+  failure.Text = text;
+  failure.Detail = detail;
+  throw failure;
+}
+
+void ReportFailure(const ScriptFailure& failure) {
+  if (failure.Text.isEmpty())
+    ShowError(failure.Number, failure.Style, failure.Detail);
+  else
+    ShowErrorText(failure.Text, failure.Number, failure.Style, failure.Detail);
+}
+
 int ShowMessage(const QString& textIn, int style, const QString& detail, const QString& word, int line) {
   EngineState& s = State();
   ErrorRecord& info = s.ErrorInfo;

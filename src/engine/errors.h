@@ -3,6 +3,7 @@
 // and stops the run when the user chooses Cancel.
 #pragma once
 #include <QString>
+#include <exception>
 
 #include "base/messages.h"
 
@@ -23,6 +24,23 @@ int ShowErrorText(const QString& text, Message number, int icon, const QString& 
                   const QString& word = QString(), int line = kCurrentLine);
 // The message box with the position line; returns the answer (0 when nothing was shown).
 int ShowMessage(const QString& text, int style, const QString& detail, const QString& word, int line);
+
+// A command or function handler, or anything it calls, that cannot go on fails with Fail or
+// FailWithText: the boundary around every statement and every built-in call reports the failure
+// once, and the run goes on with the next statement (a function call yields what its handler had
+// stored so far). Reporting and returning by hand does the same; failing saves threading a
+// result back through helper functions.
+struct ScriptFailure : std::exception {
+  Message Number = Message::None;
+  int Style = 0;
+  QString Text;  // empty: the message table's text of Number
+  QString Detail;
+  const char* what() const noexcept override { return "script failure"; }
+};
+[[noreturn]] void Fail(Message message, int icon, const QString& detail = QString());
+[[noreturn]] void FailWithText(const QString& text, Message number, int icon, const QString& detail = QString());
+// The report of a failure, as ShowError or ShowErrorText would give it.
+void ReportFailure(const ScriptFailure& failure);
 
 // Called with the error procedure's name when the mode says so; installed by the procedure layer.
 using ErrorProcedureCaller = void (*)(const QString& name);

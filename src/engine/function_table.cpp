@@ -326,6 +326,8 @@ void RunFunction(const xxCmdData& entry, const QString& name, const QString& bou
     if (failure.Overflow)
       ShowErrorText(QStringLiteral("有効桁数をオーバーしています。\\n整数のみ指定可能な場合は10桁、小数は15桁まで有効です"),
                     Message::OwnText, Icon::Warning);
+  } catch (const ScriptFailure& failure) {
+    ReportFailure(failure);
   }
   value = call.Result;
 }
