@@ -4,10 +4,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <set>
+#include <thread>
 #include <unistd.h>
 
 #include "engine/engine_state.h"
@@ -34,6 +37,34 @@ class EmptyInputPrompts final : public Prompts {
 
 QString g_scratch;  // the run folder; every run starts there
 Vesk* g_engine = nullptr;
+
+// A script may loop without end (永遠に繰り返す, a jump back to a label): that is no fault of the
+// engine. Such a run is stopped as a host stops one, by the stop request, once it has run for
+// kRunBudget; only a run that then still does not end counts as a hang.
+constexpr auto kRunBudget = std::chrono::seconds(2);
+std::atomic<int64_t> g_deadline{0};  // steady-clock nanoseconds; 0 while no run is on
+
+int64_t Now() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
+
+void StartWatchdog() {
+  std::thread([] {
+    for (;;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      const int64_t deadline = g_deadline.load();
+      if (deadline != 0 && Now() > deadline) {
+        State().StopRequested = true;
+        g_deadline.store(0);
+      }
+    }
+  }).detach();
+}
+
+// Arms the watchdog for one run.
+class RunBudget {
+ public:
+  RunBudget() { g_deadline.store(Now() + std::chrono::nanoseconds(kRunBudget).count()); }
+  ~RunBudget() { g_deadline.store(0); }
+};
 
 void Nothing(StatementRecord&, ExecContext&) {}
 
@@ -115,6 +146,7 @@ void SetUp() {
   DisarmCommands();
   const InScratchFolder scratch;
   g_engine->Run(QString(), 0, QString(), false);
+  StartWatchdog();
 }
 
 QString TextOf(const uint8_t* data, size_t size) {
@@ -124,6 +156,7 @@ QString TextOf(const uint8_t* data, size_t size) {
 void RunScript(const QString& text) {
   ResetBetweenInputs();
   const InScratchFolder scratch;
+  const RunBudget budget;
   g_engine->Run(text, 0, QString(), false);
 }
 
@@ -131,6 +164,7 @@ void CallBuiltIn(const QString& name, const QString& arguments) {
   ResetBetweenInputs();
   ResetEngine();
   const InScratchFolder scratch;
+  const RunBudget budget;
   QString chosen = name;
   if (!FunctionRegistry().Find(name)) {
     const auto& items = FunctionRegistry().Items();

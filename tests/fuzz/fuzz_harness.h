@@ -1,7 +1,7 @@
 // The engine set up once per fuzzing process, and reset between inputs: console mode with
 // answers from empty input, a private home and scratch folder, no network, protection against
-// writing, launching and registry changes, and the commands that would sleep, wait or call native
-// code made to do nothing.
+// writing, launching and registry changes, the commands that would sleep, wait or call native
+// code made to do nothing, and a run that loops on past its time budget stopped.
 #pragma once
 #include <QString>
 #include <cstddef>

@@ -2,7 +2,9 @@
 """Seed corpora for the fuzz targets, made at build time from the test scripts.
 
 make_seeds.py SCRIPTS_DIR FUNCTION_TABLE OUT_DIR
-  OUT_DIR/script/NAME.vsk   every test script, as UTF-8
+  OUT_DIR/script/NAME.vsk   every test script, as UTF-8, but those that build texts thousands of
+                            characters long on purpose (繰り返せ 500 times or more): they take
+                            seconds each, and the fuzzer works on small inputs
   OUT_DIR/call/N            "function name\\nargument text" for every call form the scripts write,
                             and one plain call for each function they never call
 """
@@ -53,6 +55,10 @@ def call_forms(text, names):
                     break
 
 
+def builds_long_texts(text):
+    return any(int(n) >= 500 for n in re.findall(r"繰り返せ[（(]\s*(\d+)", text))
+
+
 def write_unique(folder, content):
     data = content.encode("utf-8")
     (folder / hashlib.sha1(data).hexdigest()[:16]).write_bytes(data)
@@ -69,7 +75,8 @@ def main():
     called = set()
     for path in sorted(scripts.glob("*.vsk")):
         text = read_script(path).replace("\r\n", "\n")
-        (script_dir / path.name).write_text(text, encoding="utf-8")
+        if not builds_long_texts(text):
+            (script_dir / path.name).write_text(text, encoding="utf-8")
         for name, arguments in call_forms(text, names):
             called.add(name)
             write_unique(call_dir, f"{name}\n{arguments}")
