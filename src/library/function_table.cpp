@@ -281,7 +281,7 @@ bool CallFunction(const QString& name, const QString& arguments, QString& value)
     return !value.isEmpty();
   }
   // Arguments may hold calls of their own, nested as deep as the text goes.
-  const NestedEvaluation nested;
+  const NestedEvaluation nested(arguments.size());
   if (nested.Refused()) {
     value.clear();
     return true;
