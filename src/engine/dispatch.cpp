@@ -173,7 +173,9 @@ void ExecuteByKind(StatementRecord& record) {
 }  // namespace
 
 void RunCommandText(const QString& text) {
-  if (RefuseDeepNesting()) return;
+  // ⟦「「…」をVeskに命令」をVeskに命令…⟧ nests one level per statement text.
+  const NestedEvaluation level(text.size());
+  if (level.Refused()) return;
   StatementRecord record = ParseStatement(text);
   ExecuteStatement(record);
   if (State().CurrentStatement == &record) State().CurrentStatement = nullptr;
