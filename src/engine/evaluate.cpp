@@ -179,21 +179,24 @@ Evaluated EvaluateNamed(const QString& text, const QString& name, const QString&
   return TextOnly(text);
 }
 
-// ［…］ parts replaced by their values; a part whose value is its own text disappears.
+// ［…］ parts replaced by their values; a part whose value is its own text disappears. The search
+// goes on after each inserted value, so the result is built in one pass over the text.
 QString ReplaceEmbedded(const QString& t) {
-  QString s = t;
-  qsizetype from = s.indexOf(u'［');
-  while (from >= 0) {
-    const qsizetype open = s.indexOf(u'［', from);
+  QString s;
+  qsizetype done = 0;  // t is copied up to here
+  for (;;) {
+    const qsizetype open = t.indexOf(u'［', done);
     if (open < 0) break;
-    const qsizetype close = s.indexOf(u'］', open + 1);
+    const qsizetype close = t.indexOf(u'］', open + 1);
     if (close < 0) break;
-    const QString inside = s.mid(open + 1, close - open - 1);
+    const QString inside = t.mid(open + 1, close - open - 1);
     QString value = EvaluateValue(inside);
     if (value == inside) value.clear();
-    s.replace(open, close - open + 1, value);
-    from = open + value.size();
+    s += QStringView(t).mid(done, open - done);
+    s += value;
+    done = close + 1;
   }
+  s += QStringView(t).mid(done);
   if (EnclosedIn(t, u'「', u'」')) return s.mid(1, s.size() - 2);
   return s;
 }
