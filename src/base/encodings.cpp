@@ -338,7 +338,7 @@ QString UrlEncode(const QByteArray& bytes) {
 QString BytesToList(const QByteArray& bytes) {
   // Up to four characters per byte: beyond this the list outgrows any memory a script may take
   // (⟦バイナリ配列（バイナリ配列（…⟧ triples at each level), and the statement ends with the memory report.
-  constexpr qsizetype kLongestByteList = qsizetype{16} << 20;
+  constexpr qsizetype kLongestByteList = qsizetype{4} << 20;
   if (bytes.size() > kLongestByteList) throw std::bad_alloc();
   QString out;
   out.reserve(bytes.size() * 4);

@@ -57,33 +57,35 @@ bool InsideByCounting(const QString& text, int position, const QString& opens, c
 struct BracketMap {
   QString Text;  // a copy that shares the text's storage: a change to the text detaches it
   QString Opens, Closes;
-  std::vector<bool> Inside;
+  std::vector<char> Inside;
 };
 
 BracketMap BuildBracketMap(const QString& text, const QString& opens, const QString& closes) {
-  BracketMap map{text, opens, closes, std::vector<bool>(static_cast<size_t>(text.size()), false)};
-  std::vector<int> depth;
-  QString counted;  // the opening characters of the kinds that count, in the order of `depth`
-  QString closing;
-  for (int k = 0; k < opens.size() && k < closes.size(); ++k)
-    if (KindCounts(text, opens[k], closes[k])) {
-      counted += opens[k];
-      closing += closes[k];
-      depth.push_back(0);
-    }
-  if (depth.empty()) return map;
+  const qsizetype size = text.size();
+  BracketMap map{text, opens, closes, std::vector<char>(static_cast<size_t>(size), 0)};
+  struct Kind {
+    char16_t Open, Close;
+    int Depth;
+  };
+  std::array<Kind, 8> kinds{};
+  size_t counted = 0;
+  for (int k = 0; k < opens.size() && k < closes.size() && counted < kinds.size(); ++k)
+    if (KindCounts(text, opens[k], closes[k])) kinds[counted++] = {opens[k].unicode(), closes[k].unicode(), 0};
+  if (counted == 0) return map;
+  const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
+  char* inside = map.Inside.data();
   int unbalanced = 0;  // kinds whose depth is not zero
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    for (qsizetype k = 0; k < counted.size(); ++k) {
-      const int step = c == counted[k] ? 1 : c == closing[k] ? -1 : 0;
+  for (qsizetype i = 0; i < size; ++i) {
+    const char16_t c = chars[i];
+    for (size_t k = 0; k < counted; ++k) {
+      Kind& kind = kinds[k];
+      const int step = c == kind.Open ? 1 : c == kind.Close ? -1 : 0;
       if (step == 0) continue;
-      const int before = depth[static_cast<size_t>(k)];
-      const int after = before + step;
-      depth[static_cast<size_t>(k)] = after;
-      unbalanced += (after != 0) - (before != 0);
+      const int before = kind.Depth;
+      kind.Depth += step;
+      unbalanced += (kind.Depth != 0) - (before != 0);
     }
-    map.Inside[static_cast<size_t>(i)] = unbalanced > 0;
+    inside[i] = unbalanced > 0;
   }
   return map;
 }

@@ -251,7 +251,9 @@ Completion ExecuteByKind(StatementRecord& record) {
 }  // namespace
 
 Completion RunCommandText(const QString& text) {
-  if (RefuseDeepNesting()) return {};
+  // ⟦「「…」をVeskに命令」をVeskに命令…⟧ nests one level per statement text.
+  const NestedEvaluation level(text.size());
+  if (level.Refused()) return {};
   StatementRecord record = ParseStatement(text);
   const Completion done = ExecuteStatement(record);
   if (State().CurrentStatement == &record) State().CurrentStatement = nullptr;

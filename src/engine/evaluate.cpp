@@ -212,21 +212,24 @@ double RunArithmetic(const ValueForm& f) {
   return RunExpression(*compiled);
 }
 
-// ［…］ parts replaced by their values; a part whose value is its own text disappears.
+// ［…］ parts replaced by their values; a part whose value is its own text disappears. The search
+// goes on after each inserted value, so the result is built in one pass over the text.
 QString ReplaceEmbedded(const QString& t) {
-  QString s = t;
-  qsizetype from = s.indexOf(u'［');
-  while (from >= 0) {
-    const qsizetype open = s.indexOf(u'［', from);
+  QString s;
+  qsizetype done = 0;  // t is copied up to here
+  for (;;) {
+    const qsizetype open = t.indexOf(u'［', done);
     if (open < 0) break;
-    const qsizetype close = s.indexOf(u'］', open + 1);
+    const qsizetype close = t.indexOf(u'］', open + 1);
     if (close < 0) break;
-    const QString inside = s.mid(open + 1, close - open - 1);
+    const QString inside = t.mid(open + 1, close - open - 1);
     QString value = EvaluateValue(inside);
     if (value == inside) value.clear();
-    s.replace(open, close - open + 1, value);
-    from = open + value.size();
+    s += QStringView(t).mid(done, open - done);
+    s += value;
+    done = close + 1;
   }
+  s += QStringView(t).mid(done);
   if (EnclosedIn(t, u'「', u'」')) return s.mid(1, s.size() - 2);
   return s;
 }
@@ -283,27 +286,34 @@ Evaluated EvaluateConcat(const ValueForm& f) {
 
 // Evaluation nests as deep as a value text does: groups, embedded values, arithmetic operands,
 // built-in calls inside built-in calls, texts run as programs. Each level scans and copies what
-// is left of the text, so a text nested thousands deep costs time and memory by the square of
-// its length: nesting within one procedure call stops at a fixed depth, and anywhere near the
-// end of the machine stack. The innermost value is refused with the nesting report, once; until
-// the outermost guarded value returns, every guarded value is then empty.
+// is left of the text, so a long text nested deep costs time and memory by the square of its
+// length. Nesting within one procedure call stops at a fixed depth, or earlier once its levels
+// hold too many characters together, and anywhere near the end of the machine stack. The
+// innermost value is refused with the nesting report, once; until the outermost guarded value
+// returns, every guarded value is then empty.
 constexpr int kDeepestNesting = 500;
+constexpr int kShallowNesting = 16;  // never refused for the characters it holds
+constexpr qsizetype kHeldCharacters = qsizetype{4} << 20;
 int g_nesting = 0;                 // guards alive
 int g_segment = 0;                 // of those, the ones since the innermost procedure call began
 int g_segmentProcedureDepth = 0;   // that procedure call's depth
+qsizetype g_held = 0;              // characters of the texts the guards alive stand for
 bool g_refused = false;
 
 }  // namespace
 
-NestedEvaluation::NestedEvaluation() : savedSegment_(g_segment), savedProcedureDepth_(g_segmentProcedureDepth) {
+NestedEvaluation::NestedEvaluation(qsizetype characters)
+    : savedSegment_(g_segment), savedProcedureDepth_(g_segmentProcedureDepth), characters_(characters) {
   ++g_nesting;
+  g_held += characters;
   // A procedure call starts a count of its own: recursion is the procedures' guard to stop.
   if (const int depth = ProcedureDepth(); depth != g_segmentProcedureDepth) {
     g_segment = 0;
     g_segmentProcedureDepth = depth;
   }
   ++g_segment;
-  if (!g_refused && (g_segment > kDeepestNesting || StackNearlyFull())) {
+  const bool tooDeep = g_segment > kDeepestNesting || (g_segment > kShallowNesting && g_held > kHeldCharacters);
+  if (!g_refused && (tooDeep || StackNearlyFull())) {
     ReportDeepNesting();
     g_refused = true;
   }
@@ -311,6 +321,7 @@ NestedEvaluation::NestedEvaluation() : savedSegment_(g_segment), savedProcedureD
 }
 
 NestedEvaluation::~NestedEvaluation() {
+  g_held -= characters_;
   g_segment = savedSegment_;
   g_segmentProcedureDepth = savedProcedureDepth_;
   if (--g_nesting == 0) g_refused = false;
@@ -326,7 +337,7 @@ Evaluated Evaluate(const ValueForm& f) {
     case Rule::Embedded:
     case Rule::Arithmetic:
     case Rule::Group: {
-      const NestedEvaluation nested;
+      const NestedEvaluation nested(f.Text.size());
       if (nested.Refused()) return {};
       return EvaluateForm(f);
     }

@@ -80,10 +80,12 @@ EvaluationHooks& EvalHooks();
 
 // Held while a value is evaluated that may nest further (a built-in call, a group, an embedded
 // value, an arithmetic operand, a text run as a program). Refused() when the nesting is too deep
-// to go on: the nesting report has been shown once, and the value is to be left empty.
+// (in levels, in the characters its levels hold, or in machine stack) to go on: the nesting
+// report has been shown once, and the value is to be left empty.
 class NestedEvaluation {
  public:
-  NestedEvaluation();
+  // `characters`: the length of the text this level works on.
+  explicit NestedEvaluation(qsizetype characters);
   ~NestedEvaluation();
   NestedEvaluation(const NestedEvaluation&) = delete;
   NestedEvaluation& operator=(const NestedEvaluation&) = delete;
@@ -93,6 +95,7 @@ class NestedEvaluation {
   bool refused_ = false;
   int savedSegment_;
   int savedProcedureDepth_;
+  qsizetype characters_;
 };
 
 // Forgets the parsed forms of value texts and expressions (start of a top-level run).

@@ -312,7 +312,7 @@ bool HasParticles(const xxCmdData& entry) {
 // The handler's call with the argument text already bound to the function's particles.
 void RunFunction(const xxCmdData& entry, const QString& name, const QString& bound, QString& value) {
   // Arguments may hold calls of their own, nested as deep as the text goes.
-  const NestedEvaluation nested;
+  const NestedEvaluation nested(bound.size());
   if (nested.Refused()) {
     value.clear();
     return;

@@ -62,10 +62,10 @@ void CmdRunScript(StatementRecord& record, ExecContext& context) {
 // outer program is kept. 抜ける at its top level leaves what encloses this statement.
 void CmdRunText(StatementRecord& record, ExecContext& context) {
   EngineState& s = State();
-  // Each level holds its own copy of the text: ⟦「「「…」を日本語処理」を日本語処理…⟧ is one nesting.
-  const NestedEvaluation level;
-  if (level.Refused()) return;
   QString text = EvaluateValue(record.Operand);
+  // Each level holds its own copy of the text: ⟦「「「…」を日本語処理」を日本語処理…⟧ is one nesting.
+  const NestedEvaluation level(text.size());
+  if (level.Refused()) return;
   text.remove(u'\t');
   auto program = std::make_unique<ProgramRecord>();
   program->Statements = ParseProgram(text);
