@@ -13,7 +13,9 @@ namespace vesko {
 template <class Plan>
 Plan* PlanAs(const std::shared_ptr<RecordPlan>& plan) {
   static_assert(std::is_final_v<Plan>, "plan types are final");
-  return plan && typeid(*plan) == typeid(Plan) ? static_cast<Plan*>(plan.get()) : nullptr;
+  if (!plan) return nullptr;
+  const RecordPlan& held = *plan;
+  return typeid(held) == typeid(Plan) ? static_cast<Plan*>(plan.get()) : nullptr;
 }
 
 }  // namespace vesko
