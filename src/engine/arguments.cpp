@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <cmath>
+#include <memory>
 
 #include "base/number_text.h"
 #include "engine/evaluate.h"
@@ -42,33 +43,85 @@ QStringList Split(const QString& text) {
   return pieces;
 }
 
+// The pieces of one argument text with their parsed forms.
+struct Pieces {
+  QStringList Texts;
+  std::vector<ParsedValue> Forms;  // parsed on first evaluation
+};
+using KeptPieces = std::shared_ptr<Pieces>;
+
 // A function in a loop is handed the same argument text on every pass: its pieces are kept by
 // text (short texts only, a bounded number of them).
-const QStringList& SplitKept(const QString& text) {
-  static QHash<QString, QStringList> kept;
+KeptPieces SplitKept(const QString& text) {
+  static QHash<QString, KeptPieces> kept;
   constexpr qsizetype kCapacity = 4096;
   if (auto it = kept.constFind(text); it != kept.constEnd()) return *it;
   if (kept.size() >= kCapacity) kept.clear();
-  return *kept.insert(text, Split(text));
+  auto made = std::make_shared<Pieces>();
+  made->Texts = Split(text);
+  return *kept.insert(text, made);
 }
+
+// A call site hands its handler the same text storage on every pass: the last texts seen are
+// kept by their storage, which the kept copy holds alive (so it cannot change), and found again
+// without hashing the text.
+KeptPieces SplitRecent(const QString& text) {
+  struct Recent {
+    QString Text;
+    KeptPieces Pieces;
+  };
+  static Recent recent[64];
+  Recent& slot = recent[(reinterpret_cast<uintptr_t>(text.constData()) >> 4) & 63];
+  if (slot.Pieces && !text.isNull() && slot.Text.constData() == text.constData() && slot.Text.size() == text.size())
+    return slot.Pieces;
+  KeptPieces pieces = SplitKept(text);
+  if (text.data_ptr().isMutable()) slot = {text, pieces};  // not storage the copy cannot hold
+  return pieces;
+}
+
+// Evaluates piece i through its kept form.
+Evaluated EvaluatePiece(Pieces& pieces, qsizetype i) {
+  if (pieces.Forms.size() != static_cast<size_t>(pieces.Texts.size())) pieces.Forms.resize(static_cast<size_t>(pieces.Texts.size()));
+  ParsedValue& form = pieces.Forms[static_cast<size_t>(i)];
+  if (!form) form = ParseValue(pieces.Texts[i]);
+  const ParsedValue held = form;
+  return EvaluateParsed(*held);
+}
+
+constexpr qsizetype kLongestKept = 1024;
 
 }  // namespace
 
 QStringList SplitArguments(const QString& text, bool evaluate) {
-  constexpr qsizetype kLongestKept = 1024;
   if (text.size() > kLongestKept) {
     QStringList pieces = Split(text);
     if (evaluate)
       for (QString& piece : pieces) piece = EvaluateValue(piece);
     return pieces;
   }
-  // A copy: evaluating a piece may split other texts and so change what is kept.
-  const QStringList pieces = SplitKept(text);
-  if (!evaluate) return pieces;
+  // Held: evaluating a piece may split other texts and so drop what is kept.
+  const KeptPieces pieces = SplitRecent(text);
+  if (!evaluate) return pieces->Texts;
   QStringList values;
-  values.reserve(pieces.size());
-  for (const QString& piece : pieces) values << EvaluateValue(piece);
+  values.reserve(pieces->Texts.size());
+  for (qsizetype i = 0; i < pieces->Texts.size(); ++i) values << EvaluatePiece(*pieces, i).Text;
   return values;
+}
+
+void EvaluateArguments(const QString& text, QStringList& values, std::vector<std::pair<bool, double>>& numbers) {
+  if (text.size() > kLongestKept) {
+    values = SplitArguments(text, true);
+    numbers.assign(static_cast<size_t>(values.size()), {false, 0.0});
+    return;
+  }
+  const KeptPieces pieces = SplitRecent(text);
+  values.reserve(pieces->Texts.size());
+  numbers.reserve(static_cast<size_t>(pieces->Texts.size()));
+  for (qsizetype i = 0; i < pieces->Texts.size(); ++i) {
+    Evaluated e = EvaluatePiece(*pieces, i);
+    numbers.emplace_back(e.NumberKnown, e.Number);
+    values << std::move(e.Text);
+  }
 }
 
 bool RoundToInt16(double value, int16_t& out) {

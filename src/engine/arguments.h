@@ -5,11 +5,15 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace vesko {
 
 // The pieces as written (or evaluated, with `evaluate`).
 QStringList SplitArguments(const QString& text, bool evaluate);
+// The pieces evaluated, and for each whether its evaluation knew its number, and the number.
+void EvaluateArguments(const QString& text, QStringList& values, std::vector<std::pair<bool, double>>& numbers);
 
 // Slot conversions: a numeric piece that fits is stored (whole numbers rounded, halves to the
 // even neighbour); anything else leaves the slot as it was and answers false.

@@ -47,6 +47,10 @@ struct EngineState {
 
   // Procedures.
   QString ResponseValue;
+  // The number of a return value that was computed as one, valid while ResponseValue still
+  // shares its storage with ResponseNumberText: a caller's arithmetic then skips reading it back.
+  double ResponseNumber = 0;
+  QString ResponseNumberText;
   int32_t CallerLine = 0;
   QString ProgressProcedure;
   bool ProgressOn = false;

@@ -155,12 +155,32 @@ ValueForm Analyse(const QString& text) {
   return f;
 }
 
+// Value texts are mostly handed over in the same storage pass after pass (a record's operand, a
+// call site's bound arguments): the last ones are kept by their storage, which the kept copy
+// holds alive and unchanged, and found again without hashing the text.
+struct RecentForm {
+  QString Text;
+  Form Parsed;
+};
+std::array<RecentForm, 256>& RecentForms() {
+  static std::array<RecentForm, 256> recent;
+  return recent;
+}
+
 Form FormOf(const QString& text) {
   if (text.size() > kLongestCachedText) return std::make_shared<const ValueForm>(Analyse(text));
+  RecentForm& slot = RecentForms()[(reinterpret_cast<uintptr_t>(text.constData()) >> 4) & 255];
+  if (slot.Parsed && !text.isNull() && slot.Text.constData() == text.constData() && slot.Text.size() == text.size())
+    return slot.Parsed;
   auto& cache = FormCache();
-  if (auto it = cache.find(text); it != cache.end()) return it->second;
-  Form form = std::make_shared<const ValueForm>(Analyse(text));
-  if (cache.size() < kCacheLimit) cache.emplace(text, form);
+  Form form;
+  if (auto it = cache.find(text); it != cache.end()) {
+    form = it->second;
+  } else {
+    form = std::make_shared<const ValueForm>(Analyse(text));
+    if (cache.size() < kCacheLimit) cache.emplace(text, form);
+  }
+  if (text.data_ptr().isMutable()) slot = {text, form};  // not storage the copy cannot hold
   return form;
 }
 
@@ -192,7 +212,8 @@ Evaluated EvaluateNamed(const ValueForm& form, const QString& text, const QStrin
   }
   if (Host().GetProperty(name, arguments, value)) return TextOnly(value);
   if (hooks.CallUserFunctionAt) {
-    if (hooks.CallUserFunctionAt(form.ProcedureSite, name, arguments, value)) return TextOnly(value);
+    Evaluated returned;
+    if (hooks.CallUserFunctionAt(form.ProcedureSite, name, arguments, returned)) return returned;
   } else if (hooks.CallUserFunction && hooks.CallUserFunction(name, arguments, value)) {
     return TextOnly(value);
   }
@@ -508,6 +529,7 @@ void AssignStatement(StatementRecord& record) {
 
 void ClearEvaluationCaches() {
   FormCache().clear();
+  RecentForms().fill({});
   ClearCalcCache();
   ClearVariableCaches();
 }

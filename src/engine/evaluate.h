@@ -73,8 +73,9 @@ struct EvaluationHooks {
   // call, replaced, never changed in place, when what it depends on changes).
   bool (*CallFunctionAt)(std::shared_ptr<const FunctionCallSite>& site, const QString& name,
                          const QString& arguments, QString& value) = nullptr;
+  // The user function's value keeps the number its return computed.
   bool (*CallUserFunctionAt)(std::shared_ptr<const ProcedureCallSite>& site, const QString& name,
-                             const QString& arguments, QString& value) = nullptr;
+                             const QString& arguments, Evaluated& value) = nullptr;
 };
 EvaluationHooks& EvalHooks();
 

@@ -221,23 +221,35 @@ int16_t ToWhole16(double value) {
   return out;
 }
 
-ArgumentList::ArgumentList(const QString& text, bool evaluate) : pieces_(SplitArguments(text, evaluate)) {}
+ArgumentList::ArgumentList(const QString& text, bool evaluate) {
+  if (evaluate) EvaluateArguments(text, pieces_, numbers_);
+  else pieces_ = SplitArguments(text, false);
+}
+
+bool ArgumentList::KnownNumber(int i, double& number) const {
+  if (i < 0 || static_cast<size_t>(i) >= numbers_.size() || !numbers_[static_cast<size_t>(i)].first) return false;
+  number = numbers_[static_cast<size_t>(i)].second;
+  return true;
+}
 
 int16_t ArgumentList::Int16(int i, int16_t otherwise) const {
   int16_t v = otherwise;
-  ToInt16Slot(Text(i), v);
+  if (double n = 0; KnownNumber(i, n)) RoundToInt16(n, v);
+  else ToInt16Slot(Text(i), v);
   return v;
 }
 
 int32_t ArgumentList::Int32(int i, int32_t otherwise) const {
   int32_t v = otherwise;
-  ToInt32Slot(Text(i), v);
+  if (double n = 0; KnownNumber(i, n)) RoundToInt32(n, v);
+  else ToInt32Slot(Text(i), v);
   return v;
 }
 
 double ArgumentList::Double(int i, double otherwise) const {
   double v = otherwise;
-  ToDoubleSlot(Text(i), v);
+  if (double n = 0; KnownNumber(i, n)) v = n;
+  else ToDoubleSlot(Text(i), v);
   return v;
 }
 

@@ -6,6 +6,8 @@
 #include <exception>
 #include <memory>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "engine/registry.h"
 
@@ -44,7 +46,10 @@ class ArgumentList {
   double Double(int i, double otherwise = 0) const;
 
  private:
+  // A piece's number when its evaluation computed it (then it need not be read from the text).
+  bool KnownNumber(int i, double& number) const;
   QStringList pieces_;
+  std::vector<std::pair<bool, double>> numbers_;  // evaluated pieces: known, number
 };
 
 struct FunctionBinding {

@@ -244,7 +244,7 @@ void CmdLeave(StatementRecord& record, ExecContext& context) {
   const QStringList& extra = BoundExtras(record, {u"から", u"で"});
   const QString what = extra[0].isEmpty() ? record.Operand : extra[0];
   const QString value = extra[1];  // a copy: evaluating may run this very record again
-  if (!value.isEmpty()) s.ResponseValue = EvaluateValue(value);
+  if (!value.isEmpty()) SetReturnValue(EvaluateFull(value));
   if (what == u"もし") context.Flow.Kind = Flow::LeaveIf;
   else if (what == u"繰り返し") context.Flow.Kind = Flow::LeaveLoop;
   else context.Flow.Kind = Flow::LeaveProcedure;

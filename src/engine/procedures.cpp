@@ -203,8 +203,21 @@ std::shared_ptr<const ProcedureCallSite> ResolveCallSite(const QString& name, co
   return site;
 }
 
+// The response value with its number, when the return that set it computed one and nothing
+// has replaced it since.
+Evaluated ResponseEvaluated() {
+  const EngineState& s = State();
+  Evaluated e{s.ResponseValue, 0, false};
+  if (!s.ResponseNumberText.isNull() && s.ResponseValue.constData() == s.ResponseNumberText.constData() &&
+      s.ResponseValue.size() == s.ResponseNumberText.size()) {
+    e.Number = s.ResponseNumber;
+    e.NumberKnown = true;
+  }
+  return e;
+}
+
 bool CallUserFunctionAt(std::shared_ptr<const ProcedureCallSite>& site, const QString& name, const QString& text,
-                        QString& value) {
+                        Evaluated& value) {
   if (!site || site->Generation != ProcedureRegistry().Generation()) site = ResolveCallSite(name, text);
   const std::shared_ptr<const ProcedureCallSite> held = site;  // the call may replace the site
   if (!held->Entry) return false;
@@ -212,7 +225,7 @@ bool CallUserFunctionAt(std::shared_ptr<const ProcedureCallSite>& site, const QS
     if (held->Refused) Refuse(name, false);
     else Invoke(*held->Entry, name, held->Signature.get(), held->Arguments);
   }
-  value = State().ResponseValue;
+  value = ResponseEvaluated();
   return true;
 }
 
@@ -327,7 +340,7 @@ int Invoke(const xxCmdData& entry, const QString& name, const ParameterList* sig
     for (size_t i = 0; i < count; ++i) {
       const CallArgument& argument = arguments[i];
       const QString& parameter = signature->Items[i].Name;
-      auto local = std::make_unique<xxCmdData>();
+      std::unique_ptr<xxCmdData> local = locals->TakeEntry();
       local->Name = parameter;
       if (const xxCmdData* source =
               argument.Text.isEmpty() ? nullptr : FindVariableCached(argument.Folded, argument.Variable)) {
@@ -475,6 +488,17 @@ bool RunEventProcedure(const QString& name) {
     s.CurrentProgram = program;
   }
   return ran;
+}
+
+void SetReturnValue(const Evaluated& value) {
+  EngineState& s = State();
+  s.ResponseValue = value.Text;
+  if (value.NumberKnown && !value.Text.isNull()) {
+    s.ResponseNumber = value.Number;
+    s.ResponseNumberText = value.Text;  // shares the storage: the mark that the number holds
+  } else {
+    s.ResponseNumberText = QString();
+  }
 }
 
 void NotifyProgress(double current, double total) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <QString>
 
+#include "engine/evaluate.h"
 #include "engine/registry.h"
 #include "engine/statement.h"
 
@@ -26,6 +27,9 @@ bool RunProcedureIfExists(const QString& name);
 // ending the run. The response value is left as the procedure set it: events hand values in
 // and read answers back through it. True when the procedure existed.
 bool RunEventProcedure(const QString& name);
+
+// ⟦値で抜ける⟧: the response value, with its number when the evaluation knew it.
+void SetReturnValue(const Evaluated& value);
 
 // Calls the progress procedure (when one is set) each time the whole percentage changes.
 void NotifyProgress(double current, double total);

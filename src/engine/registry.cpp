@@ -38,6 +38,21 @@ uint64_t ShapeAfterRecent(uint64_t from, const QString& key) {
   return step.To;
 }
 
+// Back to a new entry's state, field by field: cheaper than assigning a whole new entry.
+void EmptyEntry(xxCmdData& entry) {
+  entry.Name.clear();
+  entry.Num = 0;
+  entry.Flags = 0;
+  entry.Handler = nullptr;
+  entry.Function = nullptr;
+  entry.FuncPnt = 0;
+  entry.Value.clear();
+  if (!entry.Joshi.isEmpty()) entry.Joshi.clear();
+  if (entry.Index) entry.Index.reset();
+  entry.Number = 0;
+  entry.NumberState = 0;
+}
+
 }  // namespace
 
 KeyedCollection::KeyedCollection() : generation_(++g_lastGeneration) {}
@@ -91,11 +106,23 @@ bool KeyedCollection::Remove(const QString& key) {
 }
 
 void KeyedCollection::Clear() {
+  for (std::unique_ptr<xxCmdData>& entry : items_) {
+    if (spare_.size() >= kLinearLimit) break;
+    EmptyEntry(*entry);  // what the entry held goes now, not when it is taken again
+    spare_.push_back(std::move(entry));
+  }
   items_.clear();
   keys_.clear();
   index_.clear();
   generation_ = ++g_lastGeneration;
   shape_ = 0;
+}
+
+std::unique_ptr<xxCmdData> KeyedCollection::TakeEntry() {
+  if (spare_.empty()) return std::make_unique<xxCmdData>();
+  std::unique_ptr<xxCmdData> entry = std::move(spare_.back());
+  spare_.pop_back();
+  return entry;
 }
 
 void AddEntry(KeyedCollection& registry, CommandHandler handler, const QString& names, int count,

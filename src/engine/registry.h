@@ -53,7 +53,11 @@ class KeyedCollection {
   xxCmdData* Find(const QString& key) const { return FindFolded(FoldKey(key)); }
   xxCmdData* FindFolded(const QString& foldedKey) const;
   bool Remove(const QString& key);
+  // Empties the collection; a few entries, emptied too, are kept for TakeEntry.
   void Clear();
+  // An empty entry: one kept by Clear, or a new one. Locals collections are cleared after each
+  // call and filled again by the next, so their entries are not allocated call after call.
+  std::unique_ptr<xxCmdData> TakeEntry();
   size_t Size() const { return items_.size(); }
   bool Empty() const { return items_.empty(); }
   // Entries in insertion order.
@@ -74,6 +78,7 @@ class KeyedCollection {
   std::vector<std::unique_ptr<xxCmdData>> items_;
   std::vector<QString> keys_;  // folded keys, parallel to items_
   QHash<QString, xxCmdData*> index_;  // built once the collection outgrows kLinearLimit
+  std::vector<std::unique_ptr<xxCmdData>> spare_;  // emptied entries for TakeEntry
   uint64_t generation_;
   uint64_t shape_ = 0;
 };

@@ -118,7 +118,7 @@ void SetLocalNames(StatementRecord& record, ExecContext&) {
   }
   KeyedCollection& locals = EnsureLocalVariables();
   for (qsizetype i = 0; i < plan->Names.size(); ++i) {
-    auto entry = std::make_unique<xxCmdData>();
+    std::unique_ptr<xxCmdData> entry = locals.TakeEntry();
     entry->Name = plan->Names[i];
     if (!locals.AddFolded(plan->Keys[static_cast<size_t>(i)], std::move(entry))) break;
   }
