@@ -65,6 +65,19 @@ struct IfPlan : RecordPlan {
   std::shared_ptr<IfPlan> Next;  // the then-part when it is a もし itself
   qsizetype ChainAt = -1;        // where the next link's text starts while the chain is cut
   mutable std::shared_ptr<const PreparedConditions> Prepared;  // the condition cut once, when first run
+
+  IfPlan() = default;
+  IfPlan(const IfPlan&) = delete;
+  IfPlan& operator=(const IfPlan&) = delete;
+  // A chain of thousands of links is released link by link: one nested destructor per link
+  // would run out of stack.
+  ~IfPlan() override {
+    std::shared_ptr<IfPlan> next = std::move(Next);
+    while (next && next.use_count() == 1) {
+      std::shared_ptr<IfPlan> after = std::move(next->Next);
+      next = std::move(after);
+    }
+  }
 };
 
 // The plan's condition, cut on its first evaluation and kept for the passes after it.

@@ -240,7 +240,6 @@ void CmdLoop(StatementRecord& record, ExecContext& context) {
 }
 
 void CmdLeave(StatementRecord& record, ExecContext& context) {
-  EngineState& s = State();
   const QStringList& extra = BoundExtras(record, {u"から", u"で"});
   const QString what = extra[0].isEmpty() ? record.Operand : extra[0];
   const QString value = extra[1];  // a copy: evaluating may run this very record again

@@ -328,7 +328,7 @@ bool RefuseTooDeep(const QString& name) {
 
 // Binds the arguments to fresh locals (none without a parameter list), runs the body and hands
 // the final values of a "!" procedure's parameters back to the variables passed in.
-int Invoke(const xxCmdData& entry, const QString& name, const ParameterList* signature,
+int Invoke(const xxCmdData& entry, const QString& /*name*/, const ParameterList* signature,
            const std::vector<CallArgument>& arguments) {
   EngineState& s = State();
   SpareLocals spare;
