@@ -3,10 +3,10 @@
 
 #include "app/modules.h"
 #include "engine/startup.h"
-#include "platform/prompts.h"
 #include "objects/qt_application.h"
 #include "objects/qt_desktop.h"
 #include "objects/qt_prompts.h"
+#include "platform/prompts.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 #include "base/codec.h"
 
 #include <iconv.h>
-
 #include <array>
 #include <mutex>
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "base/number_text.h"
-#include "engine/evaluate.h"
 #include "base/text_routines.h"
+#include "engine/evaluate.h"
 
 namespace vesko {
 namespace {

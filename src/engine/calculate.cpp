@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/evaluate.h"
 #include "base/number_text.h"
+#include "engine/evaluate.h"
 
 namespace vesko {
 namespace {

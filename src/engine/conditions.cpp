@@ -1,9 +1,6 @@
 // Conditions: cutting a condition text into its two sides, the comparisons, the type tests
 // written in double quotes, patterns, and the bracketed condition lists.
-#include "engine/object_host.h"
 #include "engine/conditions.h"
-
-#include "base/kana_width.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -11,12 +8,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/errors.h"
-#include "engine/evaluate.h"
 #include "base/file_paths.h"
+#include "base/kana_width.h"
 #include "base/number_text.h"
 #include "base/regex.h"
 #include "base/text_routines.h"
+#include "engine/errors.h"
+#include "engine/evaluate.h"
+#include "engine/object_host.h"
 
 namespace vesko {
 namespace {

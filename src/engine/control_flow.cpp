@@ -3,18 +3,19 @@
 // that ran says where the run goes on (after its end line), a jump names its label's line, and
 // the routine running the enclosing lines goes on there or, when the line lies outside its own
 // block, hands the completion outwards, so a jump out of nested blocks unwinds them.
-#include "engine/registry.h"
-#include "engine/conditions.h"
 #include "engine/control_flow.h"
+
+#include "base/number_text.h"
+#include "base/text_routines.h"
+#include "engine/conditions.h"
 #include "engine/dispatch.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/procedures.h"
 #include "engine/program_text.h"
+#include "engine/registry.h"
 #include "engine/statement_runner.h"
-#include "base/number_text.h"
-#include "base/text_routines.h"
 
 namespace vesko {
 namespace {

@@ -1,18 +1,18 @@
 // Statement dispatch.
-#include "engine/object_host.h"
 #include "engine/dispatch.h"
 
+#include "base/text_routines.h"
 #include "engine/control_flow.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
+#include "engine/object_host.h"
 #include "engine/particles.h"
 #include "engine/procedures.h"
 #include "engine/program_text.h"
 #include "engine/registry.h"
 #include "engine/variables.h"
 #include "engine/vesk.h"
-#include "base/text_routines.h"
 
 namespace vesko {
 namespace {

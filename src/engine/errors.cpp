@@ -1,11 +1,11 @@
 // Error reports.
 #include "engine/errors.h"
 
-#include "engine/registry.h"
-#include "engine/engine_state.h"
-#include "engine/vesk.h"
 #include "base/constant_tables.h"
 #include "base/text_routines.h"
+#include "engine/engine_state.h"
+#include "engine/registry.h"
+#include "engine/vesk.h"
 #include "platform/prompts.h"
 
 namespace vesko {

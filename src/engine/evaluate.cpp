@@ -1,7 +1,6 @@
 // Value evaluation. The rules are tried in a fixed order: number, empty, "＆" concatenation,
 // embedded ［］ values, 「」 literal, arithmetic, call or element form, plain name; a name that
 // is no variable goes to the functions, the properties and the user functions in turn.
-#include "engine/object_host.h"
 #include "engine/evaluate.h"
 
 #include <algorithm>
@@ -10,13 +9,14 @@
 #include <memory>
 #include <unordered_map>
 
+#include "base/number_text.h"
+#include "base/text_routines.h"
 #include "engine/calculate.h"
 #include "engine/errors.h"
+#include "engine/object_host.h"
 #include "engine/procedures.h"
 #include "engine/record_plan.h"
 #include "engine/variables.h"
-#include "base/number_text.h"
-#include "base/text_routines.h"
 
 namespace vesko {
 namespace {

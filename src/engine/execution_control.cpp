@@ -2,14 +2,14 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-#include "engine/registry.h"
+#include "base/text_routines.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/event_sources.h"
 #include "engine/object_host.h"
+#include "engine/registry.h"
 #include "engine/vesk.h"
-#include "base/text_routines.h"
 #include "platform/console_io.h"
 #include "platform/prompts.h"
 

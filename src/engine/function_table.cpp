@@ -2,12 +2,12 @@
 #include <cmath>
 #include <memory>
 
+#include "base/constant_tables.h"
+#include "engine/arguments.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
-#include "engine/particles.h"
-#include "engine/arguments.h"
-#include "base/constant_tables.h"
 #include "engine/functions.h"
+#include "engine/particles.h"
 
 namespace vesko {
 namespace {

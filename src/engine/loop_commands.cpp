@@ -3,19 +3,19 @@
 // ends with a jump to its end line; leaving and jumping out are completions of its body.
 #include <cmath>
 
-#include "engine/object_host.h"
-#include "engine/registry.h"
+#include "base/number_text.h"
+#include "base/text_routines.h"
 #include "engine/dispatch.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
+#include "engine/object_host.h"
 #include "engine/particles.h"
 #include "engine/procedures.h"
 #include "engine/program_text.h"
+#include "engine/registry.h"
 #include "engine/statement_runner.h"
 #include "engine/variables.h"
-#include "base/number_text.h"
-#include "base/text_routines.h"
 
 namespace vesko {
 namespace {

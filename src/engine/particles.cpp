@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
+#include "base/text_routines.h"
 #include "engine/engine_state.h"
 #include "engine/record_plan.h"
 #include "engine/registry.h"
-#include "base/text_routines.h"
 
 namespace vesko {
 namespace {

@@ -8,16 +8,16 @@
 #include <memory>
 #include <vector>
 
-#include "engine/registry.h"
+#include "base/text_routines.h"
 #include "engine/dispatch.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/particles.h"
 #include "engine/record_plan.h"
+#include "engine/registry.h"
 #include "engine/statement_runner.h"
 #include "engine/variables.h"
-#include "base/text_routines.h"
 #include "platform/stack_limit.h"
 
 namespace vesko {

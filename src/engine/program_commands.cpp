@@ -1,14 +1,14 @@
 // The commands that load further script files into the running engine: 参照 makes a file's
 // procedures callable, 実行 runs a file inside the current run and returns.
-#include "engine/registry.h"
+#include "base/text_routines.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/procedures.h"
 #include "engine/program_text.h"
+#include "engine/registry.h"
 #include "engine/statement_runner.h"
 #include "engine/vesk.h"
-#include "base/text_routines.h"
 
 namespace vesko {
 namespace {

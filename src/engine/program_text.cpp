@@ -3,14 +3,14 @@
 
 #include <QFile>
 
+#include "base/codec.h"
+#include "base/file_paths.h"
+#include "base/text_routines.h"
 #include "engine/dispatch.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/particles.h"
 #include "engine/registry.h"
-#include "base/codec.h"
-#include "base/file_paths.h"
-#include "base/text_routines.h"
 
 namespace vesko {
 namespace {

@@ -1,4 +1,7 @@
 // The assignment commands (入れ, 足せ, 引け, 交換), the local declaration (ここだけの変数) and 計算.
+#include "base/number_text.h"
+#include "base/text_routines.h"
+#include "engine/arguments.h"
 #include "engine/calculate.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
@@ -8,9 +11,6 @@
 #include "engine/record_plan.h"
 #include "engine/registry.h"
 #include "engine/variables.h"
-#include "engine/arguments.h"
-#include "base/number_text.h"
-#include "base/text_routines.h"
 
 namespace vesko {
 namespace {

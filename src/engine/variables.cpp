@@ -4,7 +4,6 @@
 // text, the positions of its separators and row starts (ListIndex). The index is built on the first
 // indexed read and kept up to date by appends and in-place field writes; any other change drops
 // it. Reading field N is then a lookup, and filling a list field by field is linear.
-#include "engine/evaluate.h"
 #include "engine/variables.h"
 
 #include <QHash>
@@ -14,11 +13,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/errors.h"
-#include "engine/arguments.h"
 #include "base/dictionary.h"
 #include "base/number_text.h"
 #include "base/text_routines.h"
+#include "engine/arguments.h"
+#include "engine/errors.h"
+#include "engine/evaluate.h"
 
 namespace vesko {
 

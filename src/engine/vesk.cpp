@@ -4,27 +4,27 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include "base/random.h"
 
+#include "base/constant_tables.h"
+#include "base/file_paths.h"
+#include "base/number_text.h"
+#include "base/random.h"
+#include "base/text_routines.h"
 #include "engine/dispatch.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/event_sources.h"
+#include "engine/functions.h"
 #include "engine/object_host.h"
 #include "engine/particles.h"
 #include "engine/procedures.h"
-#include "engine/protection.h"
 #include "engine/program_text.h"
-#include "engine/statement_runner.h"
+#include "engine/protection.h"
 #include "engine/registry.h"
 #include "engine/restriction.h"
+#include "engine/statement_runner.h"
 #include "engine/variables.h"
-#include "base/constant_tables.h"
-#include "base/file_paths.h"
-#include "engine/functions.h"
-#include "base/number_text.h"
-#include "base/text_routines.h"
 
 namespace vesko {
 

@@ -7,7 +7,6 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <locale.h>
-
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -17,17 +16,17 @@
 #include <array>
 #include <cerrno>
 
-#include "engine/registry.h"
-#include "engine/engine_state.h"
-#include "engine/errors.h"
-#include "engine/evaluate.h"
-#include "engine/particles.h"
 #include "base/codec.h"
 #include "base/constant_tables.h"
 #include "base/file_paths.h"
-#include "engine/functions.h"
-#include "platform/system_library.h"
 #include "base/text_routines.h"
+#include "engine/engine_state.h"
+#include "engine/errors.h"
+#include "engine/evaluate.h"
+#include "engine/functions.h"
+#include "engine/particles.h"
+#include "engine/registry.h"
+#include "platform/system_library.h"
 
 namespace vesko {
 

@@ -1,15 +1,15 @@
 // Date and time values and the functions on them: the clock, the parts of a date, date
 // arithmetic and the date and time text forms.
-#include "engine/evaluate.h"
 #include "library/date_time.h"
 
 #include <QRegularExpression>
 #include <cmath>
 #include <ctime>
 
-#include "engine/functions.h"
 #include "base/number_text.h"
 #include "base/text_routines.h"
+#include "engine/evaluate.h"
+#include "engine/functions.h"
 
 namespace vesko {
 namespace {

@@ -8,22 +8,22 @@
 #include <QFileInfo>
 #include <cerrno>
 
-#include "platform/desktop_info.h"
-#include "engine/registry.h"
+#include "base/constant_tables.h"
+#include "base/file_paths.h"
+#include "base/text_routines.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
+#include "engine/functions.h"
 #include "engine/particles.h"
 #include "engine/procedures.h"
 #include "engine/protection.h"
-#include "base/constant_tables.h"
+#include "engine/registry.h"
 #include "library/date_time.h"
 #include "library/file_bytes.h"
 #include "library/file_operations.h"
-#include "base/file_paths.h"
-#include "engine/functions.h"
 #include "library/special_folders.h"
-#include "base/text_routines.h"
+#include "platform/desktop_info.h"
 
 namespace vesko {
 

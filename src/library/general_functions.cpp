@@ -1,12 +1,12 @@
 // General functions: 応答, 改行, タブ, 判別, 質問, 入力, and the dictionary functions.
-#include "engine/evaluate.h"
-#include "engine/conditions.h"
-#include "engine/engine_state.h"
 #include "base/constant_tables.h"
 #include "base/dictionary.h"
-#include "engine/functions.h"
 #include "base/number_text.h"
 #include "base/text_routines.h"
+#include "engine/conditions.h"
+#include "engine/engine_state.h"
+#include "engine/evaluate.h"
+#include "engine/functions.h"
 #include "platform/prompts.h"
 
 namespace vesko {

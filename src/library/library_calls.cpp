@@ -5,19 +5,19 @@
 // where a callee may write into it, and read back before it is released.
 #include <cstring>
 
+#include "base/codec.h"
+#include "base/number_text.h"
+#include "base/text_routines.h"
+#include "engine/arguments.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/particles.h"
 #include "engine/procedures.h"
-#include "engine/protection.h"
 #include "engine/program_text.h"
+#include "engine/protection.h"
 #include "engine/registry.h"
 #include "engine/variables.h"
-#include "engine/arguments.h"
-#include "base/codec.h"
-#include "base/number_text.h"
 #include "library/structures.h"
-#include "base/text_routines.h"
 #include "platform/native_calls.h"
 
 namespace vesko {

@@ -5,15 +5,15 @@
 #include <cmath>
 #include <vector>
 
+#include "base/number_text.h"
+#include "base/text_routines.h"
 #include "engine/conditions.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
-#include "engine/procedures.h"
 #include "engine/functions.h"
+#include "engine/procedures.h"
 #include "library/list_tables.h"
-#include "base/number_text.h"
-#include "base/text_routines.h"
 
 namespace vesko {
 namespace {

@@ -6,17 +6,17 @@
 #include <random>
 #include <vector>
 
-#include "engine/registry.h"
-#include "engine/errors.h"
-#include "engine/evaluate.h"
-#include "engine/variables.h"
-#include "engine/arguments.h"
-#include "library/date_time.h"
-#include "library/list_tables.h"
 #include "base/number_text.h"
 #include "base/random.h"
-#include "library/readings.h"
 #include "base/text_routines.h"
+#include "engine/arguments.h"
+#include "engine/errors.h"
+#include "engine/evaluate.h"
+#include "engine/registry.h"
+#include "engine/variables.h"
+#include "library/date_time.h"
+#include "library/list_tables.h"
+#include "library/readings.h"
 
 namespace vesko {
 namespace {

@@ -3,23 +3,22 @@
 // server times out, and a page fetched into memory has a size limit. Addresses shown in reports
 // lose any user name and password they carry.
 #include <curl/curl.h>
-
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "engine/registry.h"
-#include "engine/engine_state.h"
-#include "engine/errors.h"
-#include "engine/evaluate.h"
-#include "engine/procedures.h"
 #include "base/codec.h"
 #include "base/encodings.h"
 #include "base/file_paths.h"
-#include "engine/functions.h"
 #include "base/kana_width.h"
-#include "platform/system_library.h"
-#include "platform/instances.h"
 #include "base/text_routines.h"
+#include "engine/engine_state.h"
+#include "engine/errors.h"
+#include "engine/evaluate.h"
+#include "engine/functions.h"
+#include "engine/procedures.h"
+#include "engine/registry.h"
+#include "platform/instances.h"
+#include "platform/system_library.h"
 
 namespace vesko {
 

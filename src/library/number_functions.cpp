@@ -4,14 +4,14 @@
 // function's domain fails the call (empty value), a result too large to hold is an overflow.
 #include <cmath>
 
-#include "engine/evaluate.h"
-#include "engine/errors.h"
-#include "library/date_time.h"
-#include "library/format_pattern.h"
-#include "engine/functions.h"
 #include "base/number_text.h"
 #include "base/random.h"
 #include "base/text_routines.h"
+#include "engine/errors.h"
+#include "engine/evaluate.h"
+#include "engine/functions.h"
+#include "library/date_time.h"
+#include "library/format_pattern.h"
 
 namespace vesko {
 namespace {

@@ -3,14 +3,14 @@
 // not compile, or a match that runs into the engine's limits, is reported as message 38.
 #include <vector>
 
-#include "engine/registry.h"
+#include "base/regex.h"
+#include "base/text_routines.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
-#include "engine/particles.h"
 #include "engine/functions.h"
-#include "base/regex.h"
-#include "base/text_routines.h"
+#include "engine/particles.h"
+#include "engine/registry.h"
 
 namespace vesko {
 namespace {

@@ -4,7 +4,6 @@
 #include "library/readings.h"
 
 #include <mecab.h>
-
 #include <QByteArray>
 #include <QStringList>
 #include <memory>

@@ -3,14 +3,14 @@
 // "レジストリ の root\key\value" for any registry value.
 #include "library/settings.h"
 
-#include "engine/registry.h"
-#include "engine/errors.h"
-#include "engine/evaluate.h"
-#include "engine/protection.h"
-#include "engine/functions.h"
-#include "library/file_system.h"
 #include "base/ini_file.h"
 #include "base/text_routines.h"
+#include "engine/errors.h"
+#include "engine/evaluate.h"
+#include "engine/functions.h"
+#include "engine/protection.h"
+#include "engine/registry.h"
+#include "library/file_system.h"
 #include "platform/registry_store.h"
 #include "platform/settings_store.h"
 

@@ -4,18 +4,18 @@
 
 #include <vector>
 
-#include "engine/object_host.h"
-#include "engine/registry.h"
-#include "engine/errors.h"
-#include "engine/evaluate.h"
-#include "engine/particles.h"
 #include "base/codec.h"
-#include "library/format_pattern.h"
-#include "engine/functions.h"
 #include "base/kana_width.h"
 #include "base/number_text.h"
-#include "library/readings.h"
 #include "base/text_routines.h"
+#include "engine/errors.h"
+#include "engine/evaluate.h"
+#include "engine/functions.h"
+#include "engine/object_host.h"
+#include "engine/particles.h"
+#include "engine/registry.h"
+#include "library/format_pattern.h"
+#include "library/readings.h"
 
 namespace vesko {
 namespace {

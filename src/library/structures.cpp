@@ -9,15 +9,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/registry.h"
-#include "engine/errors.h"
-#include "engine/evaluate.h"
-#include "engine/particles.h"
-#include "engine/variables.h"
 #include "base/codec.h"
 #include "base/dictionary.h"
 #include "base/number_text.h"
 #include "base/text_routines.h"
+#include "engine/errors.h"
+#include "engine/evaluate.h"
+#include "engine/particles.h"
+#include "engine/registry.h"
+#include "engine/variables.h"
 
 namespace vesko {
 namespace {

@@ -6,14 +6,14 @@
 #include <QSysInfo>
 #include <algorithm>
 
-#include "engine/engine_state.h"
-#include "engine/vesk.h"
 #include "base/colours.h"
-#include "library/date_time.h"
-#include "engine/functions.h"
 #include "base/text_routines.h"
-#include "platform/instances.h"
+#include "engine/engine_state.h"
+#include "engine/functions.h"
+#include "engine/vesk.h"
+#include "library/date_time.h"
 #include "platform/desktop_info.h"
+#include "platform/instances.h"
 
 namespace vesko {
 namespace {

@@ -7,19 +7,19 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "engine/object_host.h"
-#include "engine/registry.h"
+#include "base/codec.h"
+#include "base/file_paths.h"
+#include "base/number_text.h"
+#include "base/text_routines.h"
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
+#include "engine/functions.h"
+#include "engine/object_host.h"
 #include "engine/particles.h"
 #include "engine/protection.h"
-#include "base/codec.h"
+#include "engine/registry.h"
 #include "library/file_bytes.h"
-#include "base/file_paths.h"
-#include "engine/functions.h"
-#include "base/number_text.h"
-#include "base/text_routines.h"
 #include "platform/console_io.h"
 #include "platform/prompts.h"
 

@@ -1,5 +1,7 @@
 // The desktop as Qt's GUI module sees it. Qt only knows this program's own windows, so the
 // foreground window's title is read only when that window is one of ours.
+#include "objects/qt_desktop.h"
+
 #include <QClipboard>
 #include <QCursor>
 #include <QFontDatabase>
@@ -7,9 +9,8 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "platform/desktop_info.h"
 #include "objects/qt_application.h"
-#include "objects/qt_desktop.h"
+#include "platform/desktop_info.h"
 
 namespace vesko {
 namespace {

@@ -1,12 +1,12 @@
 // The window commands. So far 表示 shows a value in a message box; showing windows joins it
 // when windows exist.
-#include "engine/registry.h"
-#include "engine/engine_state.h"
-#include "engine/evaluate.h"
-#include "engine/particles.h"
 #include "base/constant_tables.h"
 #include "base/number_text.h"
 #include "base/text_routines.h"
+#include "engine/engine_state.h"
+#include "engine/evaluate.h"
+#include "engine/particles.h"
+#include "engine/registry.h"
 #include "platform/prompts.h"
 
 namespace vesko {

@@ -3,7 +3,6 @@
 
 #include <dlfcn.h>
 #include <ffi.h>
-
 #include <QFile>
 #include <QStringList>
 

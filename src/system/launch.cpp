@@ -7,18 +7,17 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
-
 #include <optional>
 
+#include "base/constant_tables.h"
+#include "engine/engine_state.h"
+#include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/event_sources.h"
 #include "engine/object_host.h"
-#include "engine/registry.h"
-#include "engine/engine_state.h"
-#include "engine/errors.h"
 #include "engine/particles.h"
 #include "engine/protection.h"
-#include "base/constant_tables.h"
+#include "engine/registry.h"
 #include "platform/processes.h"
 
 namespace vesko {

@@ -7,14 +7,14 @@
 #include <memory>
 #include <utility>
 
-#include "engine/event_sources.h"
-#include "engine/registry.h"
+#include "base/codec.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
+#include "engine/event_sources.h"
+#include "engine/functions.h"
 #include "engine/particles.h"
 #include "engine/procedures.h"
-#include "base/codec.h"
-#include "engine/functions.h"
+#include "engine/registry.h"
 #include "system/message_store.h"
 
 namespace vesko {

@@ -1,9 +1,9 @@
 // The power commands and the one guarded way to the power service.
 #include "system/power.h"
 
-#include "engine/registry.h"
 #include "engine/engine_state.h"
 #include "engine/protection.h"
+#include "engine/registry.h"
 
 namespace vesko {
 

@@ -1,18 +1,17 @@
 // Conditions (every mode, the range and alternative forms, type tests, patterns, lists) and the
 // regular-expression wrapper under them.
 #include <gtest/gtest.h>
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "base/regex.h"
 #include "engine/conditions.h"
-#include "engine/object_host.h"
 #include "engine/engine_state.h"
+#include "engine/object_host.h"
 #include "engine/registry.h"
 #include "engine/variables.h"
 #include "engine/vesk.h"
-#include "base/regex.h"
 #include "platform/prompts.h"
 #include "recording_prompts.h"
 

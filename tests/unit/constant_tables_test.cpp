@@ -2,10 +2,10 @@
 // table while evaluating (also nested), and reading and writing colours.
 #include <gtest/gtest.h>
 
-#include "engine/evaluate.h"
 #include "base/colours.h"
 #include "base/constant_tables.h"
 #include "base/text_routines.h"
+#include "engine/evaluate.h"
 
 using namespace vesko;
 

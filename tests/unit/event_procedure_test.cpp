@@ -2,7 +2,6 @@
 // comes back unchanged whatever the procedure did, and failures escaping a handler are reported
 // once while the run goes on.
 #include <gtest/gtest.h>
-
 #include <new>
 #include <stdexcept>
 

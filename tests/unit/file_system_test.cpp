@@ -2,7 +2,6 @@
 // copying and trashing, the trash's information file, the special folders under a private home,
 // and the protection setting refusing the file commands.
 #include <gtest/gtest.h>
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

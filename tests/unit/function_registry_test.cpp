@@ -2,8 +2,8 @@
 // the report that its subsystem is not built yet), found whatever the width of the name.
 #include <gtest/gtest.h>
 
-#include "engine/vesk.h"
 #include "engine/functions.h"
+#include "engine/vesk.h"
 
 using namespace vesko;
 

@@ -2,7 +2,6 @@
 // private folder, stamps that always grow) and a script's side (own texts, texts sent within one
 // millisecond, the length limit, the clean-up and the report when communication is off).
 #include <gtest/gtest.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -1,16 +1,15 @@
 // What depends on the clock or on the random generator: the forms and values of "今", "日付",
 // "時間", "タイマー", the parts of today's date, "起動時間", and the range of "乱数".
 #include <gtest/gtest.h>
-
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
 #include <cmath>
 #include <set>
 
+#include "engine/functions.h"
 #include "engine/vesk.h"
 #include "library/date_time.h"
-#include "engine/functions.h"
 
 using namespace vesko;
 

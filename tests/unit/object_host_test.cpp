@@ -2,7 +2,6 @@
 // windows layer: property assignments and reads, the "オブジェクト" condition, the end of a
 // run and the event pump must reach it, and a name it does not know must fall back to a variable.
 #include <gtest/gtest.h>
-
 #include <QHash>
 
 #include "engine/engine_state.h"

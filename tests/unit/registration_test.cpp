@@ -2,7 +2,6 @@
 // table has is a typing error in a binding array; a name in a table that nobody binds must be on
 // the list of names still waiting for their module, so that nothing goes unbound unnoticed.
 #include <gtest/gtest.h>
-
 #include <QSet>
 
 #include "engine/functions.h"

@@ -2,7 +2,6 @@
 // leave the folder, deletion, damaged files, and writers in two processes at once. Every test
 // works in a private XDG_CONFIG_HOME.
 #include <gtest/gtest.h>
-
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>

@@ -1,7 +1,6 @@
 // Registry values of kinds a script cannot write, read back as text; and settings-file rewrites
 // that must leave every other line's bytes alone.
 #include <gtest/gtest.h>
-
 #include <QFile>
 #include <QTemporaryDir>
 

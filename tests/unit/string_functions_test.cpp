@@ -2,11 +2,11 @@
 // character of the code page, and "ふりがな" when the dictionary is missing.
 #include <gtest/gtest.h>
 
-#include "engine/engine_state.h"
-#include "engine/vesk.h"
 #include "base/codec.h"
-#include "engine/functions.h"
 #include "base/kana_width.h"
+#include "engine/engine_state.h"
+#include "engine/functions.h"
+#include "engine/vesk.h"
 #include "library/readings.h"
 #include "platform/prompts.h"
 #include "recording_prompts.h"

@@ -1,12 +1,11 @@
 // Structures: the bookkeeping keys of 辞書初期化, the bytes a structure packs into, and what
 // reading a block back gives.
 #include <gtest/gtest.h>
-
 #include <cstring>
 
+#include "base/dictionary.h"
 #include "engine/engine_state.h"
 #include "engine/vesk.h"
-#include "base/dictionary.h"
 #include "library/structures.h"
 #include "platform/prompts.h"
 #include "recording_prompts.h"

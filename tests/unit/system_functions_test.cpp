@@ -1,12 +1,11 @@
 // What a script cannot set up: the command line behind "選択されたファイル", the desktop's
 // answers (through a stand-in desktop), and the program file's date.
 #include <gtest/gtest.h>
-
 #include <QRegularExpression>
 
 #include "engine/engine_state.h"
-#include "engine/vesk.h"
 #include "engine/functions.h"
+#include "engine/vesk.h"
 #include "platform/desktop_info.h"
 
 using namespace vesko;

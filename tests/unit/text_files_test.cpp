@@ -3,16 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "base/codec.h"
+#include "base/encodings.h"
 #include "engine/engine_state.h"
 #include "engine/protection.h"
 #include "engine/vesk.h"
-#include "base/codec.h"
-#include "base/encodings.h"
 #include "library/file_bytes.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
