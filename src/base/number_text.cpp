@@ -163,16 +163,26 @@ int HexDigit(QChar c) {
   return -1;
 }
 
+namespace {
+
+// A whole number below 1e15 written from the end of `buf` (20 places); returns where it starts.
+int WholeDigits(double value, char16_t (&buf)[20]) {
+  int i = 20;
+  auto n = static_cast<int64_t>(std::fabs(value));
+  do {
+    buf[--i] = static_cast<char16_t>(u'0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  if (value < 0) buf[--i] = u'-';
+  return i;
+}
+
+}  // namespace
+
 void WriteNumber(QString& out, double value) {
   if (value != 0 && std::fabs(value) < 1e15 && value == std::trunc(value)) {
     char16_t buf[20];
-    int i = 20;
-    auto n = static_cast<int64_t>(std::fabs(value));
-    do {
-      buf[--i] = static_cast<char16_t>(u'0' + n % 10);
-      n /= 10;
-    } while (n > 0);
-    if (value < 0) buf[--i] = u'-';
+    const int i = WholeDigits(value, buf);
     // Written into the text's own storage when it is not shared: a counter costs no allocation.
     out.resize(20 - i);
     std::copy(buf + i, buf + 20, reinterpret_cast<char16_t*>(out.data()));
@@ -186,13 +196,7 @@ QString FormatNumber(double value) {
   // Whole numbers of up to 15 digits are the common case (counters, indexes): written directly.
   if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
     char16_t buf[20];
-    int i = 20;
-    auto n = static_cast<int64_t>(std::fabs(value));
-    do {
-      buf[--i] = static_cast<char16_t>(u'0' + n % 10);
-      n /= 10;
-    } while (n > 0);
-    if (value < 0) buf[--i] = u'-';
+    const int i = WholeDigits(value, buf);
     return QString(reinterpret_cast<const QChar*>(buf + i), 20 - i);
   }
   char buf[40];
