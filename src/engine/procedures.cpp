@@ -172,7 +172,7 @@ QStringList BindValueArguments(const ParameterList& signature, const QString& te
 
 void Refuse(const QString& name, bool statementCall);
 bool RefuseTooDeep(const QString& name);
-int Invoke(const xxCmdData& entry, const QString& name, const ParameterList* signature,
+int Invoke(const xxCmdData& entry, const QString& name, const std::shared_ptr<const ParameterList>& signature,
            const std::vector<CallArgument>& arguments);
 
 }  // namespace
@@ -223,7 +223,7 @@ bool CallUserFunctionAt(std::shared_ptr<const ProcedureCallSite>& site, const QS
   if (!held->Entry) return false;
   if (!g_unwinding && !RefuseTooDeep(name)) {
     if (held->Refused) Refuse(name, false);
-    else Invoke(*held->Entry, name, held->Signature.get(), held->Arguments);
+    else Invoke(*held->Entry, name, held->Signature, held->Arguments);
   }
   value = ResponseEvaluated();
   return true;
@@ -280,7 +280,7 @@ int CallProcedure(const QString& name, const QString& textIn, bool statementCall
     SplitAtParticles(*record, bound);
     arguments = bound;
   }
-  return Invoke(*entry, name, signature.get(), PrepareArguments(arguments));
+  return Invoke(*entry, name, signature, PrepareArguments(arguments));
 }
 
 namespace {
@@ -292,27 +292,46 @@ void Refuse(const QString& name, bool statementCall) {
   ShowErrorText(text, Message::None, Icon::Warning, name);
 }
 
-// Locals collections of finished calls, emptied, kept for the next calls so that a call does not
-// allocate the collection and its arrays again. Emptying changes a collection's stamp, so nothing
-// found in it before is trusted afterwards.
+// Locals collections of finished calls, kept for the next calls so that a call does not allocate
+// the collection and its arrays again. A collection keeps the parameters it bound, keys and shape
+// in place, and the next call of the same parameter list only assigns their values; anything else
+// is emptied. Both change the collection's stamp, so nothing found in it before is trusted after.
 class SpareLocals {
  public:
-  std::unique_ptr<KeyedCollection> Take() {
+  // Locals for a call binding the first `count` parameters of `signature`; `bound` says they
+  // are in place already.
+  std::unique_ptr<KeyedCollection> Take(const std::shared_ptr<const ParameterList>& signature, size_t count,
+                                        bool& bound) {
+    bound = false;
     if (Pool().empty()) return std::make_unique<KeyedCollection>();
-    std::unique_ptr<KeyedCollection> taken = std::move(Pool().back());
+    Kept kept = std::move(Pool().back());
     Pool().pop_back();
-    return taken;
+    bound = kept.Signature == signature && kept.Count == count;
+    if (!bound && kept.Signature) kept.Locals->Clear();
+    return std::move(kept.Locals);
   }
-  void Give(std::unique_ptr<KeyedCollection> locals) {
-    if (!locals) return;
+  // `boundShape` is the shape the locals had once the parameters were bound: the body may have
+  // emptied them and added other names since, which then are not kept as parameters.
+  void Give(std::unique_ptr<KeyedCollection> locals, const std::shared_ptr<const ParameterList>& signature,
+            size_t count, uint64_t boundShape) {
+    if (!locals || Pool().size() >= kKept) return;
+    if (locals->TruncateTo(count) && locals->Shape() == boundShape) {
+      Pool().push_back({std::move(locals), signature, count});
+      return;
+    }
     locals->Clear();
-    if (Pool().size() < kKept) Pool().push_back(std::move(locals));
+    Pool().push_back({std::move(locals), nullptr, 0});
   }
 
  private:
+  struct Kept {
+    std::unique_ptr<KeyedCollection> Locals;
+    std::shared_ptr<const ParameterList> Signature;  // null: emptied
+    size_t Count = 0;                                // parameters in place
+  };
   static constexpr size_t kKept = 64;
-  static std::vector<std::unique_ptr<KeyedCollection>>& Pool() {
-    static std::vector<std::unique_ptr<KeyedCollection>> pool;
+  static std::vector<Kept>& Pool() {
+    static std::vector<Kept> pool;
     return pool;
   }
 };
@@ -326,38 +345,51 @@ bool RefuseTooDeep(const QString& name) {
   return true;
 }
 
-// Binds the arguments to fresh locals (none without a parameter list), runs the body and hands
-// the final values of a "!" procedure's parameters back to the variables passed in.
-int Invoke(const xxCmdData& entry, const QString& /*name*/, const ParameterList* signature,
+// Gives a parameter its argument's value: a variable passed whole is copied and remembered for
+// the write-back, anything else is evaluated in the caller's locals.
+void BindArgument(xxCmdData& local, const CallArgument& argument, const QString& parameter,
+                  std::vector<std::pair<QString, QString>>& byReference) {
+  if (local.Index) local.Index.reset();
+  if (const xxCmdData* source =
+          argument.Text.isEmpty() ? nullptr : FindVariableCached(argument.Folded, argument.Variable)) {
+    local.Value = source->Value;
+    local.Number = source->Number;
+    local.NumberState = source->NumberState;
+    byReference.emplace_back(parameter, argument.Text);
+    return;
+  }
+  const Evaluated e = EvaluateParsed(*argument.Form);
+  local.Value = e.Text;
+  local.Number = e.NumberKnown ? e.Number : 0;
+  local.NumberState = e.NumberKnown ? 1 : 0;
+}
+
+// Binds the arguments to the call's locals (none without a parameter list), runs the body and
+// hands the final values of a "!" procedure's parameters back to the variables passed in.
+int Invoke(const xxCmdData& entry, const QString& /*name*/, const std::shared_ptr<const ParameterList>& signature,
            const std::vector<CallArgument>& arguments) {
   EngineState& s = State();
   SpareLocals spare;
   std::unique_ptr<KeyedCollection> locals;
   std::vector<std::pair<QString, QString>> byReference;  // parameter name, caller's variable name
+  size_t count = 0;
+  uint64_t boundShape = 0;
   if (signature) {
-    locals = spare.Take();
-    const size_t count = std::min(arguments.size(), signature->Items.size());
+    count = std::min(arguments.size(), signature->Items.size());
+    bool bound = false;
+    locals = spare.Take(signature, count, bound);
     for (size_t i = 0; i < count; ++i) {
-      const CallArgument& argument = arguments[i];
       const QString& parameter = signature->Items[i].Name;
+      if (bound) {
+        BindArgument(*locals->At(i), arguments[i], parameter, byReference);
+        continue;
+      }
       std::unique_ptr<xxCmdData> local = locals->TakeEntry();
       local->Name = parameter;
-      if (const xxCmdData* source =
-              argument.Text.isEmpty() ? nullptr : FindVariableCached(argument.Folded, argument.Variable)) {
-        local->Value = source->Value;
-        local->Number = source->Number;
-        local->NumberState = source->NumberState;
-        byReference.emplace_back(parameter, argument.Text);
-      } else {
-        const Evaluated e = EvaluateParsed(*argument.Form);
-        local->Value = e.Text;
-        if (e.NumberKnown) {
-          local->Number = e.Number;
-          local->NumberState = 1;
-        }
-      }
+      BindArgument(*local, arguments[i], parameter, byReference);
       locals->AddFolded(signature->FoldedNames[i], std::move(local));
     }
+    boundShape = locals->Shape();
   }
 
   KeyedCollection* callerLocals = LocalVariables();
@@ -375,7 +407,7 @@ int Invoke(const xxCmdData& entry, const QString& /*name*/, const ParameterList*
   g_frames.pop_back();
   SetLocalVariables(callerLocals);
   if (g_frames.empty()) g_unwinding = false;
-  spare.Give(std::move(locals));
+  spare.Give(std::move(locals), signature, count, boundShape);
   for (const auto& [variable, value] : results) SetVariable(variable, value);
   return -1;
 }
@@ -429,7 +461,7 @@ int CallStatementProcedure(StatementRecord& record, const QString& name) {
     Refuse(name, true);
     return -1;
   }
-  return Invoke(*site->Entry, name, site->Signature.get(), site->Arguments);
+  return Invoke(*site->Entry, name, site->Signature, site->Arguments);
 }
 
 void RunProcedureBody(const xxCmdData& entry) {

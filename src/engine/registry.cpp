@@ -83,6 +83,7 @@ bool KeyedCollection::AddFolded(const QString& folded, std::unique_ptr<xxCmdData
     index_.insert(folded, entry.get());
   }
   shape_ = items_.size() < kLinearLimit ? ShapeAfterRecent(shape_, folded) : ++g_lastShape;
+  shapes_.push_back(shape_);
   keys_.push_back(folded);
   items_.push_back(std::move(entry));
   generation_ = ++g_lastGeneration;
@@ -100,6 +101,7 @@ bool KeyedCollection::Remove(const QString& key) {
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
     generation_ = ++g_lastGeneration;
     shape_ = ++g_lastShape;
+    shapesKnown_ = false;  // the shapes after the removed key no longer describe the keys
     return true;
   }
   return false;
@@ -114,8 +116,26 @@ void KeyedCollection::Clear() {
   items_.clear();
   keys_.clear();
   index_.clear();
+  shapes_.clear();
+  shapesKnown_ = true;
   generation_ = ++g_lastGeneration;
   shape_ = 0;
+}
+
+bool KeyedCollection::TruncateTo(size_t count) {
+  if (!shapesKnown_ || !index_.isEmpty() || count > items_.size()) return false;
+  while (items_.size() > count) {
+    if (spare_.size() < kLinearLimit) {
+      EmptyEntry(*items_.back());
+      spare_.push_back(std::move(items_.back()));
+    }
+    items_.pop_back();
+    keys_.pop_back();
+    shapes_.pop_back();
+  }
+  shape_ = count == 0 ? 0 : shapes_.back();
+  generation_ = ++g_lastGeneration;
+  return true;
 }
 
 std::unique_ptr<xxCmdData> KeyedCollection::TakeEntry() {

@@ -55,6 +55,11 @@ class KeyedCollection {
   bool Remove(const QString& key);
   // Empties the collection; a few entries, emptied too, are kept for TakeEntry.
   void Clear();
+  // Keeps the first `count` entries with their keys and the shape they had, emptying the rest
+  // as Clear does: a procedure's next call finds its parameters in place. False, with nothing
+  // changed, when the shapes of those first entries are no longer known (after Remove, or once
+  // the collection has its hash index).
+  bool TruncateTo(size_t count);
   // An empty entry: one kept by Clear, or a new one. Locals collections are cleared after each
   // call and filled again by the next, so their entries are not allocated call after call.
   std::unique_ptr<xxCmdData> TakeEntry();
@@ -81,6 +86,8 @@ class KeyedCollection {
   std::vector<std::unique_ptr<xxCmdData>> spare_;  // emptied entries for TakeEntry
   uint64_t generation_;
   uint64_t shape_ = 0;
+  std::vector<uint64_t> shapes_;  // the shape after each key was added, parallel to keys_
+  bool shapesKnown_ = true;       // false from a Remove to the next Clear
 };
 
 // Adds one entry per name of `names` (separated by ","), each with the particles of `particles`
