@@ -54,6 +54,37 @@ TEST(KeyedCollection, StampChangesWithEntriesOnly) {
   EXPECT_NE(a.Generation(), removed);
 }
 
+// Truncating keeps the first entries with the shape they had, so a position found in another
+// collection of that shape still holds; it is refused once a removal has shifted the keys, and
+// for a grown collection.
+TEST(KeyedCollection, TruncateKeepsTheShapeOfTheFirstKeys) {
+  KeyedCollection a, b;
+  for (const char* key : {"n", "x", "y"}) a.Add(QString::fromLatin1(key), Entry(QString::fromLatin1(key)));
+  b.Add(QStringLiteral("n"), Entry(QStringLiteral("n")));
+  const xxCmdData* kept = a.At(0);
+  const uint64_t before = a.Generation();
+  ASSERT_TRUE(a.TruncateTo(1));
+  EXPECT_EQ(a.Size(), 1u);
+  EXPECT_EQ(a.At(0), kept);
+  EXPECT_EQ(a.Shape(), b.Shape());
+  EXPECT_NE(a.Generation(), before);
+  EXPECT_EQ(a.Find(QStringLiteral("x")), nullptr);
+  EXPECT_TRUE(a.Add(QStringLiteral("x"), Entry(QStringLiteral("again"))));
+  EXPECT_FALSE(a.TruncateTo(3));
+
+  a.Remove(QStringLiteral("n"));
+  EXPECT_FALSE(a.TruncateTo(1));
+  a.Clear();
+  a.Add(QStringLiteral("n"), Entry(QStringLiteral("n")));
+  EXPECT_TRUE(a.TruncateTo(1));
+  EXPECT_EQ(a.Shape(), b.Shape());
+
+  KeyedCollection grown;
+  for (int i = 0; i < 9; ++i) grown.Add(QString::number(i), Entry(QString::number(i)));
+  EXPECT_FALSE(grown.TruncateTo(1));
+  EXPECT_EQ(grown.Size(), 9u);
+}
+
 // A kept look-up answers from what it kept only while neither collection changed: a local that
 // appears, another locals collection, and a removed global are all seen.
 TEST(VariableLookup, FollowsLocalsAndGlobals) {
