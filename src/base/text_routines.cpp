@@ -182,12 +182,13 @@ QStringList SplitListPieces(const QString& text) {
   return pieces;
 }
 
-QStringList SplitToList(const QString& text) {
-  QStringList items = SplitListPieces(text);
-  if (items.size() == 1) return items;
-  for (QString& item : items) item = EscapeListItem(item);
-  return items;
+QStringList AsListItems(QStringList pieces) {
+  if (pieces.size() == 1) return pieces;
+  for (QString& piece : pieces) piece = EscapeListItem(piece);
+  return pieces;
 }
+
+QStringList SplitToList(const QString& text) { return AsListItems(SplitListPieces(text)); }
 
 QString TextBetween(const QString& text, const QString& opening, const QString& closing, int position) {
   static const QString opens = QStringLiteral("「（("), closes = QStringLiteral("」）)");

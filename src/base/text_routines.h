@@ -31,7 +31,9 @@ void NormalizeCommas(QString& text);
 QStringList SplitOutside(const QString& text, const QString& separator);
 // The items of a list text as written: only the first search counts "、" and "，" as separators.
 QStringList SplitListPieces(const QString& text);
-// The same items, each escaped as a list item (a single item stays as written).
+// Pieces escaped as list items; a single piece stays as written.
+QStringList AsListItems(QStringList pieces);
+// The items of a list text, escaped as list items (AsListItems of SplitListPieces).
 QStringList SplitToList(const QString& text);
 QString TextBetween(const QString& text, const QString& opening, const QString& closing, int position);
 QString SliceBetween(const QString& text, int position, const QString& opening, const QString& closing,

@@ -24,9 +24,7 @@ Colour ParseColour(const QString& text) { return ColourFromText(EvaluateWithoutT
 QStringList EvaluateListItems(const QString& text) {
   QStringList items = SplitListPieces(text);
   for (QString& item : items) item = EvaluateValue(item);
-  if (items.size() == 1) return items;
-  for (QString& item : items) item = EscapeListItem(item);
-  return items;
+  return AsListItems(std::move(items));
 }
 
 QStringList EvaluatePieces(const QString& text, const QString& separator) {
