@@ -6,6 +6,7 @@
 #include "objects/qt_application.h"
 #include "objects/qt_desktop.h"
 #include "objects/qt_prompts.h"
+#include "objects/widget_host.h"
 #include "platform/prompts.h"
 
 namespace {
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   if (!console) vesko::EnsureWidgetStack();
   vesko::BindAllModules();
   vesko::InstallQtDesktop();
+  vesko::InstallWidgetHost();
   vesko::SetPrompts(console ? vesko::MakeConsolePrompts() : vesko::MakeQtPrompts());
 
   QStringList arguments;
@@ -39,5 +41,6 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = vesko::RunInterpreterOptions(arguments)) return *status;
   const QString commandLine = vesko::JoinCommandLine(arguments);
   const vesko::StartResult result = vesko::StartUp(commandLine, executable);
+  vesko::ShutDownWidgetStack();
   return static_cast<int>(result);
 }

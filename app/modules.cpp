@@ -37,7 +37,9 @@ void BindLaunching();
 void BindMessaging();
 void BindPower();
 // Windows.
+void BindObjectCreation();
 void BindWindowCommands();
+void BindWindowProperties();
 
 void BindAllModules() {
   static bool bound = false;
@@ -50,7 +52,8 @@ void BindAllModules() {
                          BindVariableCommands, BindArchives, BindFileSystem, BindGeneralFunctions,
                          BindLibraryCalls, BindListFunctions, BindListSort, BindNetwork, BindNumberFunctions,
                          BindPatterns, BindSettings, BindStringFunctions, BindStructures, BindSystemFunctions,
-                         BindTextFiles, BindLaunching, BindMessaging, BindPower, BindWindowCommands})
+                         BindTextFiles, BindLaunching, BindMessaging, BindPower, BindObjectCreation,
+                         BindWindowCommands, BindWindowProperties})
     bind();
 }
 

@@ -411,17 +411,10 @@ void CmdJump(StatementRecord& record, ExecContext& context) {
   ShowError(Message::NoSuchLabel, Icon::Error, record.Target);
 }
 
-// ⟦ついて終わり⟧ restores the default object saved by ⟦…について⟧; with no default object (there
-// are no objects yet, so always) it says that ついて was not used.
-void CmdAboutEnd(StatementRecord&, ExecContext&) {
-  ShowErrorText(QStringLiteral("「～について」が使われていません。"), Message::MisplacedEnd, Icon::Information);
-}
-
 namespace {
 const CommandBinding kCommands[] = {
     {u"飛べ", CmdJump},
     {u"分岐", CmdSwitch},
-    {u"ついておわり", CmdAboutEnd},
 };
 }  // namespace
 

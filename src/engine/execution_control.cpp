@@ -29,24 +29,34 @@ void WaitFor(qint64 ms, int step, bool pollEvents) {
   }
 }
 
+}  // namespace
+
 // Console mode drives a waiting script from standard input: "@待つ 500" lets events and timers
-// run for 500 ms. The actions on windows arrive with the windows themselves.
-// Returns false at the end of input.
-bool ReadConsoleAction() {
-  if (!ConsoleInputReady()) return true;
+// run for 500 ms; the other actions go to the windows. Lines that are no action are ignored.
+ConsoleInput ServeConsoleInput() {
+  if (!ConsoleInputReady()) return ConsoleInput::Waiting;
   const std::optional<QString> line = ReadConsoleLine();
-  if (!line) return false;
+  if (!line) return ConsoleInput::Ended;
   const QString action = TrimBlanks(*line);
-  if (action.isEmpty()) return true;
+  if (!action.startsWith(u'@')) return ConsoleInput::Served;
   if (action.startsWith(QStringLiteral("@待つ"))) {
     bool ok = false;
     const qint64 ms = TrimBlanks(action.mid(3)).toLongLong(&ok);
-    if (ok && ms > 0) WaitFor(ms, 20, true);
-    return true;
+    if (ok && ms >= 0) WaitFor(ms, 10, true);
+    else ConsoleActionFailed(QStringLiteral("@待つ: ミリ秒の数を書いてください。"));
+    return ConsoleInput::Served;
   }
-  if (!Host().RunConsoleAction(action)) ReportNotAvailable(action.section(u' ', 0, 0));
-  return true;
+  if (!Host().RunConsoleAction(action)) ConsoleActionFailed(action.section(u' ', 0, 0) + QStringLiteral(": 知らない動作です。"));
+  // What the action caused (posted events, zero-time timers, repaints) runs before the next line.
+  PumpEvents(true);
+  return ConsoleInput::Served;
 }
+
+void ConsoleActionFailed(const QString& why) {
+  WriteConsoleLine(why.startsWith(u'@') ? why : QStringLiteral("@") + why, stderr);
+}
+
+namespace {
 
 // A word argument as written, or quoted.
 bool ArgumentIs(const StatementRecord& record, const QString& word) {
@@ -55,9 +65,10 @@ bool ArgumentIs(const StatementRecord& record, const QString& word) {
 
 }  // namespace
 
-// Waits for events until the run is stopped. Nothing can arrive once no window is open and no
-// other event source (a message channel) is active, so the wait ends then. It sleeps between
-// passes so that a waiting program uses no processor.
+// Waits for events until the run is stopped. Nothing can arrive once no window is shown and no
+// other event source (a timer, a message channel) is active, so the wait ends then; in console
+// mode it also ends with the input that drives the windows. It sleeps between passes so that a
+// waiting program uses no processor.
 void CmdWaitForEvents(StatementRecord&, ExecContext&) {
   EngineState& s = State();
   const bool console = ConsoleModeRequested();
@@ -66,8 +77,16 @@ void CmdWaitForEvents(StatementRecord&, ExecContext&) {
     PumpEvents(true);
     if (s.StopRequested) break;
     PollEventSources();
-    if (input) input = ReadConsoleAction();
-    if (!Host().HasEventSources() && !AnyEventSourceActive() && !s.StopRequested) break;
+    if (!Host().HasEventSources() && !AnyEventSourceActive()) break;
+    if (input) {
+      const ConsoleInput served = ServeConsoleInput();
+      // At the end of the input nobody can drive the windows any more: the script goes on.
+      if (served == ConsoleInput::Ended) {
+        input = false;
+        if (!AnyEventSourceActive()) break;
+      }
+      if (served == ConsoleInput::Served) continue;
+    }
     QThread::msleep(20);
   }
 }

@@ -50,4 +50,12 @@ void SetObjectHost(std::unique_ptr<ObjectHost> host);
 // `now` skips the throttle (待機, 休憩, a wait's sleep).
 void PumpEvents(bool now = false);
 
+// Console mode: one line of standard input while the script waits for events or a modal window
+// is open. An action line ("@クリック ボタン1") is carried out and its consequences processed;
+// other lines are ignored.
+enum class ConsoleInput { Waiting, Served, Ended };
+ConsoleInput ServeConsoleInput();
+// Reports an action that could not be done: one line on standard error beginning with "@".
+void ConsoleActionFailed(const QString& why);
+
 }  // namespace vesko

@@ -2,13 +2,15 @@
 #include "objects/qt_application.h"
 
 #include <QApplication>
-#include <memory>
 
 namespace vesko {
 namespace {
 
 int* g_argc = nullptr;
 char** g_argv = nullptr;
+// Made on first use and deleted by ShutDownWidgetStack before the process ends: deleting it
+// from a static destructor would run after parts of Qt are gone.
+QApplication* g_app = nullptr;
 
 }  // namespace
 
@@ -20,10 +22,13 @@ void SetApplicationArguments(int& argc, char** argv) {
 bool EnsureWidgetStack() {
   if (QCoreApplication::instance()) return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
   static int noArguments = 0;
-  // Lives until the process ends: widgets made by scripts belong to it.
-  static std::unique_ptr<QApplication> app =
-      g_argc ? std::make_unique<QApplication>(*g_argc, g_argv) : std::make_unique<QApplication>(noArguments, nullptr);
+  g_app = g_argc ? new QApplication(*g_argc, g_argv) : new QApplication(noArguments, nullptr);
   return true;
+}
+
+void ShutDownWidgetStack() {
+  delete g_app;
+  g_app = nullptr;
 }
 
 }  // namespace vesko

@@ -11,4 +11,7 @@ void SetApplicationArguments(int& argc, char** argv);
 // Makes the QApplication when none exists yet; true when one exists afterwards.
 bool EnsureWidgetStack();
 
+// Deletes the application made by EnsureWidgetStack (at the end of main).
+void ShutDownWidgetStack();
+
 }  // namespace vesko

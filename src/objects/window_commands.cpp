@@ -1,12 +1,25 @@
-// The window commands. So far 表示 shows a value in a message box; showing windows joins it
-// when windows exist.
+// The window commands (表示, 閉じる, 閉じない, アクティブ, 焦点, 最前面, 最背面, 再描画,
+// 移動開始, 手前/しない), the default-object block (～について … ついて終わり) and the change
+// targets タイトル, 背景 and マウスカーソル.
+#include <QApplication>
+#include <QCursor>
+#include <QWindow>
+
 #include "base/constant_tables.h"
 #include "base/number_text.h"
 #include "base/text_routines.h"
 #include "engine/engine_state.h"
+#include "engine/errors.h"
 #include "engine/evaluate.h"
+#include "engine/object_host.h"
 #include "engine/particles.h"
 #include "engine/registry.h"
+#include "objects/object_creation.h"
+#include "objects/object_registry.h"
+#include "objects/object_state.h"
+#include "objects/script_windows.h"
+#include "objects/window_frame.h"
+#include "platform/processes.h"
 #include "platform/prompts.h"
 
 namespace vesko {
@@ -17,6 +30,23 @@ namespace {
 int MessageBoxStyle(const QString& styleText) {
   if (styleText.isEmpty()) return 0;
   return static_cast<int>(LeadingNumber(EvaluateWithTable(201, styleText)));
+}
+
+// A word argument as written or quoted (⟦常に手前⟧, ⟦「常に手前」⟧).
+bool WordIs(const QString& text, const char16_t* word) {
+  const QString w = QString::fromUtf16(word);
+  return text == w || text == QStringLiteral("「") + w + QStringLiteral("」");
+}
+
+// The window named by a を argument, or the active script window, or the current one.
+ScriptWindow* WindowNamed(const QString& name) {
+  if (!name.isEmpty()) {
+    ScriptObject* object = FindObject(name, false);
+    if (ScriptWindow* window = AsWindow(object)) return window;
+    return object ? object->Window() : nullptr;
+  }
+  if (ScriptWindow* active = AsWindow(ObjectOfWidget(QApplication::activeWindow()))) return active;
+  return Objects().currentWindow;
 }
 
 }  // namespace
@@ -32,19 +62,140 @@ void CmdShow(StatementRecord& record, ExecContext&) {
     BindExtraParticles(copy, withTo);
     valueText = withTo[0];
   }
+  // A window's name shows that window (made first when a window kind word names a new one);
+  // the main window is never made anew. Other values go to a message box.
+  ScriptWindow* window = nullptr;
+  if (IsMainWindowName(valueText)) window = Objects().mainWindow;
+  else if (ObjectsStarted()) window = AsWindow(LookupWindowRegistry(valueText));
+  if (!window && LeadingWindowKind(valueText) >= 0 && FindNextOutside(valueText, QStringLiteral("の"), 0) <= 0)
+    window = AsWindow(CreateObjectByName(valueText, QString(), false));
+  if (window) {
+    Objects().thatObject = window;
+    const bool modal = WordIs(styleText, u"モーダル") || WordIs(styleText, u"ダイアログ");
+    ShowScriptWindow(*window, WordIs(record.Target, u"常に手前"), modal);
+    return;
+  }
   const int style = MessageBoxStyle(styleText);
   const QString value = EvaluateValue(valueText);
   CurrentPrompts().MessageBox(value, State().AppTitle, style, false);
 }
 
+void CmdClose(StatementRecord& record, ExecContext&) {
+  if (ScriptWindow* window = WindowNamed(record.Operand)) {
+    window->Frame()->ClosingByProgram = true;
+    CloseScriptWindow(*window, false);
+  }
+  PumpEvents(true);
+}
+
+void CmdKeepOpen(StatementRecord&, ExecContext&) { Objects().keepOpen = true; }
+
+// ⟦「メモ帳」をアクティブ⟧: the running application with that window title comes to the front.
+// Only this program's own windows can be reached here.
+void CmdActivate(StatementRecord& record, ExecContext&) {
+  const QString title = EvaluateValue(record.Operand);
+  for (ScriptWindow* window : LiveWindows())
+    if (window->Frame()->windowTitle() == title) {
+      window->Frame()->raise();
+      window->Frame()->activateWindow();
+      return;
+    }
+}
+
+void CmdFocus(StatementRecord& record, ExecContext&) {
+  ScriptObject* object = FindObject(record.Target.isEmpty() ? record.Operand : record.Target, false);
+  if (object && object->Widget()) object->Widget()->setFocus(Qt::OtherFocusReason);
+}
+
+void CmdToFront(StatementRecord& record, ExecContext&) {
+  if (ScriptObject* object = FindObject(record.Operand, true); object && object->Widget()) object->Widget()->raise();
+}
+
+void CmdToBack(StatementRecord& record, ExecContext&) {
+  if (ScriptObject* object = FindObject(record.Operand, true); object && object->Widget()) object->Widget()->lower();
+}
+
+void CmdRepaint(StatementRecord& record, ExecContext&) {
+  ScriptObject* object = record.Operand.isEmpty() ? Objects().currentWindow.data() : FindObject(record.Operand, false);
+  if (object && object->Widget()) object->Widget()->update();
+}
+
+// ⟦ウィンドウ2を移動開始⟧: the window follows the mouse as if its title bar had been pressed.
+void CmdStartMove(StatementRecord& record, ExecContext&) {
+  ScriptObject* object = FindObject(record.Operand, false);
+  if (!object || !object->Widget()) return;
+  if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+  if (QWindow* handle = object->Widget()->window()->windowHandle()) handle->startSystemMove();
+}
+
+// ⟦ウィンドウ2を常に手前⟧ and ⟦ウィンドウ2を常に手前しない⟧.
+void CmdTopmost(StatementRecord& record, ExecContext&) {
+  const bool on = WordIs(record.Target, u"常");
+  if (!on && !WordIs(record.Target, u"常に手前")) return;
+  if (ScriptWindow* window = WindowNamed(record.Operand)) SetTopmost(*window, on);
+}
+
+// ⟦ボタン1について⟧ … ⟦ついて終わり⟧: この names the object in between. One level is kept.
+void CmdAbout(StatementRecord& record, ExecContext&) {
+  ScriptObject* object = FindObject(record.Target, false);
+  ObjectState& state = Objects();
+  state.savedThisObject = state.thisObject;
+  state.thisObject = object;
+}
+
+void CmdAboutEnd(StatementRecord&, ExecContext&) {
+  if (!ObjectsStarted() || !Objects().thisObject) {
+    ShowErrorText(QStringLiteral("「～について」が使われていません。"), Message::MisplacedEnd, Icon::Information);
+    return;
+  }
+  ObjectState& state = Objects();
+  state.thisObject = state.savedThisObject;
+}
+
+void ChangeTitle(StatementRecord& record, ExecContext&) { State().AppTitle = EvaluateValue(record.Operand); }
+
+void ChangeBackground(StatementRecord& record, ExecContext&) {
+  if (ScriptWindow* window = Objects().currentWindow) SetWindowBackground(*window, ParseColour(record.Operand));
+  PumpEvents(true);
+}
+
+// The cursor numbers of the cursor table, as Qt's shapes.
+Qt::CursorShape CursorShape(int number) {
+  static const Qt::CursorShape shapes[] = {
+      Qt::ArrowCursor,    Qt::ArrowCursor,   Qt::CrossCursor,     Qt::IBeamCursor,   Qt::SizeAllCursor,
+      Qt::SizeAllCursor,  Qt::SizeBDiagCursor, Qt::SizeVerCursor, Qt::SizeFDiagCursor, Qt::SizeHorCursor,
+      Qt::UpArrowCursor,  Qt::WaitCursor,    Qt::ForbiddenCursor, Qt::BusyCursor,    Qt::WhatsThisCursor,
+      Qt::SizeAllCursor};
+  return number >= 0 && number < 16 ? shapes[number] : Qt::ArrowCursor;
+}
+
+void ChangeMouseCursor(StatementRecord& record, ExecContext&) {
+  const QString value = EvaluateValue(record.Operand);
+  const int number = IsNumeric(value) ? static_cast<int>(NumericValue(value))
+                                      : static_cast<int>(LeadingNumber(EvaluateWithTable(207, value)));
+  for (ScriptWindow* window : LiveWindows()) {
+    if (number == 0) window->Frame()->unsetCursor();
+    else window->Frame()->setCursor(CursorShape(number));
+  }
+}
+
 namespace {
 const CommandBinding kCommands[] = {
-    {u"表示", CmdShow},
+    {u"表示", CmdShow},         {u"閉じる", CmdClose},        {u"閉じない", CmdKeepOpen},
+    {u"アクティブ", CmdActivate}, {u"焦点", CmdFocus},          {u"最前面", CmdToFront},
+    {u"最背面", CmdToBack},     {u"再描画", CmdRepaint},      {u"移動開始", CmdStartMove},
+    {u"手前", CmdTopmost},      {u"ついて", CmdAbout},        {u"ついておわり", CmdAboutEnd},
+};
+const CommandBinding kChangeTargets[] = {
+    {u"タイトル", ChangeTitle},
+    {u"背景", ChangeBackground},
+    {u"マウスカーソル", ChangeMouseCursor},
 };
 }  // namespace
 
 void BindWindowCommands() {
   BindCommands(kCommands);
+  BindChangeTargets(kChangeTargets);
 }
 
 }  // namespace vesko

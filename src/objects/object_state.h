@@ -1,0 +1,57 @@
+// The process-wide object state of a run: the current window, what その and この stand for,
+// and the registries of windows and plug-in words. It is made on first use, so a script that
+// names no object never starts the widget stack, and it is dropped at the end of every run.
+#pragma once
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <vector>
+
+#include "objects/script_object.h"
+
+namespace vesko {
+
+struct ObjectState {
+  QPointer<ScriptWindow> mainWindow;
+  QPointer<ScriptWindow> currentWindow;
+  QPointer<ScriptObject> thatObject;        // その
+  QPointer<ScriptObject> thisObject;        // この
+  QPointer<ScriptObject> savedThisObject;   // この before the last ～について
+  // Windows by folded name, and plug-in objects made from the plug-in class table.
+  QHash<QString, QPointer<ScriptObject>> windowRegistry;
+  // Words that name plug-in objects, by folded word, with their class identifiers.
+  QHash<QString, QString> pluginClasses;
+  int windowCount = 1;  // 1 plus the windows made in this run
+  // The drawing target: a window, a picture box or a frame.
+  QPointer<ScriptObject> drawingTarget;
+  QPointer<ScriptObject> currentTurtle;
+  bool keepOpen = false;  // 閉じない: the user's next close is refused once
+  // The pseudo objects that have no window of their own.
+  QPointer<ScriptObject> commonDialog;
+  QPointer<ScriptObject> printer;
+  // Event values (押したボタン, 押したキー, マウスの横/縦, ドロップされたファイル).
+  QString pressedButton, pressedKey, droppedFiles;
+  int mouseX = 0, mouseY = 0;
+  // Windows closed during the run, deleted once no event procedure of theirs runs.
+  std::vector<QPointer<ScriptWindow>> closedWindows;
+  int eventDepth = 0;
+};
+
+// The state, made (with the main window) on first use in a run.
+ObjectState& Objects();
+// True once Objects() was used in this run.
+bool ObjectsStarted();
+
+// The start of a run: every window closed, a fresh main window, the registries emptied.
+void InitObjects();
+// The end of a run: every window goes away without its events; the next use starts afresh.
+void ReleaseObjects();
+// Deletes the windows closed meanwhile, when no event procedure runs.
+void DeleteClosedWindows();
+
+// The script windows that are shown now (a hidden main window does not count).
+int VisibleWindowCount(const ScriptWindow* except = nullptr);
+// Every live window, the main window first.
+std::vector<ScriptWindow*> LiveWindows();
+
+}  // namespace vesko

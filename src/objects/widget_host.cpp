@@ -1,0 +1,84 @@
+// The engine reaches windows and objects through this host: object tests, property reads and
+// the assignment probe, the event pump, 待機's question whether anything can still raise an
+// event, console actions and the end of a run. Until a script names something that could be an
+// object, nothing here starts the widget stack.
+#include "objects/widget_host.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "base/fold_key.h"
+#include "base/text_routines.h"
+#include "engine/object_host.h"
+#include "objects/console_actions.h"
+#include "objects/object_registry.h"
+#include "objects/object_state.h"
+#include "objects/property_access.h"
+
+namespace vesko {
+namespace {
+
+// Before the first object of a run exists only these names can find one: the main window, the
+// pseudo objects and the kind words (whose index 0 is a window's template).
+bool CouldNameObject(const QString& text) {
+  if (ObjectsStarted()) return true;
+  QString name = TrimBlanks(text);
+  if (const int of = FindNextOutside(name, QStringLiteral("の"), 0); of > 0) name = TrimBlanks(name.mid(of));
+  return IsMainWindowName(name) || name == u"選択ウィンドウ" || name.startsWith(QStringLiteral("プリンタ")) ||
+         name.startsWith(QStringLiteral("ドライブ")) || LeadingKindWord(name, LookupKindWords()) != nullptr;
+}
+
+QString ObjectPart(const QString& target) {
+  const int of = FindNextOutside(target, QStringLiteral("の"), 0);
+  return of > 0 ? target.left(of - 1) : QString();
+}
+
+bool AnyTimerRunning() {
+  for (ScriptWindow* window : LiveWindows()) {
+    const auto it = window->Members.find(ObjectKind::Timer);
+    if (it == window->Members.end()) continue;
+    for (const auto& [index, timer] : it->second)
+      if (timer && timer->Timer() && timer->Timer()->isActive()) return true;
+  }
+  return false;
+}
+
+class WidgetHost : public ObjectHost {
+ public:
+  bool IsObject(const QString& name) override {
+    return CouldNameObject(name) && FindObject(name, true) != nullptr;
+  }
+
+  bool GetProperty(const QString& name, const QString& arguments, QString& value) override {
+    const QString object = ObjectPart(name);
+    if (object.isEmpty() || !CouldNameObject(object)) return false;
+    return vesko::GetProperty(name, arguments, false, value);
+  }
+
+  bool SetPropertyIfAny(const QString& name, const QString& valueText) override {
+    const QString object = ObjectPart(name);
+    if (object.isEmpty() || !CouldNameObject(object) || !NamesProperty(name)) return false;
+    SetProperty(name, valueText);
+    return true;
+  }
+
+  void ProcessEvents() override {
+    if (!QCoreApplication::instance()) return;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+
+  bool HasEventSources() override {
+    return ObjectsStarted() && (VisibleWindowCount() > 0 || AnyTimerRunning());
+  }
+
+  bool RunConsoleAction(const QString& line) override { return RunConsoleActionLine(line); }
+
+  void EndRun() override { ReleaseObjects(); }
+};
+
+}  // namespace
+
+void InstallWidgetHost() { SetObjectHost(std::make_unique<WidgetHost>()); }
+
+}  // namespace vesko
