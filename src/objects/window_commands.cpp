@@ -130,8 +130,10 @@ void CmdStartMove(StatementRecord& record, ExecContext&) {
 
 // ⟦ウィンドウ2を常に手前⟧ and ⟦ウィンドウ2を常に手前しない⟧.
 void CmdTopmost(StatementRecord& record, ExecContext&) {
-  const bool on = WordIs(record.Target, u"常");
-  if (!on && !WordIs(record.Target, u"常に手前")) return;
+  // ⟦…を常に手前⟧ puts the window on top; ⟦…を常に手前しない⟧ takes it out of that band.
+  const bool off = record.Verb.contains(QStringLiteral("しない"));
+  if (!WordIs(record.Target, u"常") && !WordIs(record.Target, u"常に手前")) return;
+  const bool on = !off && WordIs(record.Target, u"常");
   if (ScriptWindow* window = WindowNamed(record.Operand)) SetTopmost(*window, on);
 }
 

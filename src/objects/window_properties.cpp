@@ -224,8 +224,8 @@ bool SetWindowItem(ScriptWindow& window, const PropertyItem& item) {
 bool WindowProperty(PropertyMode mode, ScriptObject& object, const PropertyItem& item, QString& result) {
   ScriptWindow* window = AsWindow(&object);
   if (!window) return false;
-  if (mode == PropertyMode::Get) return GetWindowItem(*window, item.Item, result);
-  return SetWindowItem(*window, item);
+  const bool handled = mode == PropertyMode::Get ? GetWindowItem(*window, item.Item, result) : SetWindowItem(*window, item);
+  return handled || CommonProperty(mode, object, item, result);
 }
 
 }  // namespace
