@@ -23,7 +23,9 @@ void QuietMessageHandler(QtMsgType type, const QMessageLogContext&, const QStrin
 
 int main(int argc, char** argv) {
   const bool console = vesko::ConsoleModeRequested();
-  if (console) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Console mode runs its windows offscreen unless a platform is asked for (a test on a real X
+  // server asks for xcb).
+  if (console && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QuietMessageHandler);
   // A console script that opens no window never starts the widget stack; with a display, message
   // boxes are windows from the first statement on.

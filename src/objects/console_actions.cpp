@@ -316,6 +316,7 @@ void CloseWindow(const Action& action) {
 // The window a screenshot shows: the named one, else the active one, else the current one.
 ScriptWindow* ScreenshotWindow(const Action& action) {
   if (action.Words.size() >= 2) return AsWindow(FindObject(action.Words[1], true));
+  if (ScriptWindow* active = Objects().activeWindow; active && !active->Frame()->isHidden()) return active;
   if (ScriptWindow* active = AsWindow(ObjectOfWidget(QApplication::activeWindow()))) return active;
   ScriptWindow* current = Objects().currentWindow;
   if (current && !current->Frame()->isHidden()) return current;
@@ -327,6 +328,8 @@ ScriptWindow* ScreenshotWindow(const Action& action) {
 void Screenshot(const Action& action) {
   if (action.Words.isEmpty()) return Fail(action, QStringLiteral("ファイル名を書いてください。"));
   ScriptWindow* window = ScreenshotWindow(action);
+  if (!window && action.Words.size() >= 2)
+    return Fail(action, QStringLiteral("「%1」と言うウィンドウは見つかりません。").arg(action.Words[1]));
   if (!window || window->Frame()->isHidden())
     return Fail(action, QStringLiteral("写すウィンドウがありません。"));
   const QPixmap picture = window->Frame()->grab();

@@ -37,9 +37,12 @@ ScriptObject* FocusedObject() {
   return ObjectOfWidget(QApplication::focusWidget());
 }
 
+// The program's active window; where the window system names none (no window manager, or
+// offscreen), the window shown or activated last.
 ScriptObject* ActiveScriptWindow() {
-  ScriptObject* object = ObjectOfWidget(QApplication::activeWindow());
-  return AsWindow(object);
+  if (ScriptWindow* window = AsWindow(ObjectOfWidget(QApplication::activeWindow()))) return window;
+  ScriptWindow* last = Objects().activeWindow;
+  return last && !last->Frame()->isHidden() ? last : nullptr;
 }
 
 // Printers are numbered from 1; the first is always the built-in PDF printer.

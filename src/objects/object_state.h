@@ -14,6 +14,8 @@ namespace vesko {
 struct ObjectState {
   QPointer<ScriptWindow> mainWindow;
   QPointer<ScriptWindow> currentWindow;
+  // The window shown or activated last: the active window where the window system names none.
+  QPointer<ScriptWindow> activeWindow;
   QPointer<ScriptObject> thatObject;        // その
   QPointer<ScriptObject> thisObject;        // この
   QPointer<ScriptObject> savedThisObject;   // この before the last ～について

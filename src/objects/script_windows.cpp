@@ -114,6 +114,8 @@ ScriptWindow* MakeWindow(const QString& name, const QString& alias, bool show) {
   if (show) {
     ApplyInitialState(*window);
     window->Frame()->show();
+    window->Frame()->activateWindow();
+    state.activeWindow = window;
   }
   PumpEvents(true);
   state.currentWindow = window;
@@ -169,6 +171,7 @@ void ShowScriptWindow(ScriptWindow& window, bool topmost, bool modal) {
   window.Frame()->show();
   window.Frame()->raise();
   window.Frame()->activateWindow();
+  state.activeWindow = &window;
   if (modal) RunModal(window);
 }
 
@@ -235,6 +238,7 @@ void WindowResized(ScriptWindow& window) {
 void WindowActivated(ScriptWindow& window) {
   if (window.Closing || !ObjectsStarted()) return;
   Objects().currentWindow = &window;
+  Objects().activeWindow = &window;
 }
 
 }  // namespace vesko
