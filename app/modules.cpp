@@ -37,6 +37,7 @@ void BindLaunching();
 void BindMessaging();
 void BindPower();
 // Windows.
+void BindEventFunctions();
 void BindObjectCreation();
 void BindWindowCommands();
 void BindWindowProperties();
@@ -52,7 +53,7 @@ void BindAllModules() {
                          BindVariableCommands, BindArchives, BindFileSystem, BindGeneralFunctions,
                          BindLibraryCalls, BindListFunctions, BindListSort, BindNetwork, BindNumberFunctions,
                          BindPatterns, BindSettings, BindStringFunctions, BindStructures, BindSystemFunctions,
-                         BindTextFiles, BindLaunching, BindMessaging, BindPower, BindObjectCreation,
+                         BindTextFiles, BindLaunching, BindMessaging, BindPower, BindEventFunctions, BindObjectCreation,
                          BindWindowCommands, BindWindowProperties})
     bind();
 }

@@ -140,7 +140,6 @@ void FnSelectedFiles(FunctionCall& call) {
 // Windows of scripts, their events, and drag and drop do not exist yet: nothing was pressed,
 // nothing dropped, and no window has seen the mouse.
 void FnNothing(FunctionCall&) {}
-void FnZero(FunctionCall& call) { call.Result = QStringLiteral("0"); }
 
 void FnClipboard(FunctionCall& call) { call.Result = Desktop().ClipboardText(); }
 void FnScreenWidth(FunctionCall& call) { call.Result = QString::number(Desktop().ScreenSize().width()); }
@@ -169,11 +168,6 @@ constexpr FunctionBinding kBindings[] = {
     {u"ウィンドウズのビルド番号", FnSystemBuild},
     {u"ウィンドウズの種類", FnSystemKind},
     {u"選択されたファイル", FnSelectedFiles},
-    {u"ドロップされたファイル", FnNothing},
-    {u"押したボタン", FnNothing},
-    {u"押したキー", FnNothing},
-    {u"マウスの横", FnZero},
-    {u"マウスの縦", FnZero},
     {u"起動中プログラム一覧", FnNothing},
     {u"キー状態", FnKeyState},
     {u"貼り付け", FnClipboard},

@@ -227,8 +227,17 @@ void Keys(const Action& action) {
   GiveFocus(widget);
   for (const Press& press : presses) {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : widget;
-    if (press.Key == Qt::Key_unknown) TypeCharacter(target, press.Character[0]);
-    else QTest::keyClick(target, press.Key, press.Modifiers);
+    if (press.Key == Qt::Key_unknown) {
+      TypeCharacter(target, press.Character[0]);
+    } else if (!press.Character.isEmpty()) {
+      // A character key types its character, in capitals while shift is held.
+      QString text = press.Character;
+      if (press.Modifiers & Qt::ShiftModifier) text = text.toUpper();
+      if (press.Modifiers & (Qt::ControlModifier | Qt::AltModifier)) text.clear();
+      QTest::sendKeyEvent(QTest::Click, target, press.Key, text, press.Modifiers);
+    } else {
+      QTest::keyClick(target, press.Key, press.Modifiers);
+    }
   }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/particles.h"
 #include "engine/registry.h"
 #include "library/shortcuts.h"
+#include "objects/control_events.h"
 #include "objects/object_registry.h"
 #include "objects/object_state.h"
 #include "objects/object_widgets.h"
@@ -34,12 +35,17 @@ ScriptObject* MakeTimer(ScriptWindow& window, int index) {
 }
 
 ScriptObject* MakeMember(ScriptWindow& window, ObjectKind kind, int index) {
-  if (kind == ObjectKind::Timer) return MakeTimer(window, index);
-  auto* object = new ScriptObject(kind, index, &window);
-  if (QWidget* widget = MakeKindWidget(kind, window.Client())) {
-    widget->setFont(WindowDefaultFont());
-    object->SetWidget(widget);
+  ScriptObject* object = nullptr;
+  if (kind == ObjectKind::Timer) {
+    object = MakeTimer(window, index);
+  } else {
+    object = new ScriptObject(kind, index, &window);
+    if (QWidget* widget = MakeKindWidget(kind, window.Client())) {
+      widget->setFont(WindowDefaultFont());
+      object->SetWidget(widget);
+    }
   }
+  HookControlEvents(*object);
   return object;
 }
 

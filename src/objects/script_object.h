@@ -94,6 +94,8 @@ class ScriptWindow : public ScriptObject {
   // Where the next object appears and drawing goes on, in pixels of the client area.
   QPointF DrawPosition;
   bool Closing = false;
+  // A "でマウスが動く" procedure of one of its controls runs: further moves are dropped.
+  bool MouseMoveRunning = false;
 
  private:
   WindowFrame* frame_;

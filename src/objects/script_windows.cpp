@@ -14,6 +14,7 @@
 #include "objects/object_state.h"
 #include "objects/window_events.h"
 #include "objects/window_frame.h"
+#include "objects/window_input.h"
 #include "platform/prompts.h"
 
 namespace vesko {
@@ -95,6 +96,7 @@ ScriptWindow* NewScriptWindow(int kind) {
   frame->SetInnerSize(kInitialWidth, kInitialHeight);
   CentreTurtle(*window);
   if (kind != 0) SetWindowKind(*window, kind);
+  HookWindowEvents(*window);
   return window;
 }
 

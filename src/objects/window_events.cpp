@@ -3,6 +3,7 @@
 
 #include "engine/engine_state.h"
 #include "engine/procedures.h"
+#include "objects/key_names.h"
 #include "objects/object_state.h"
 
 namespace vesko {
@@ -40,6 +41,52 @@ bool RunEvent(ScriptWindow& window, const QString& kind, int index, const QStrin
   const QString name = window.CollObAlias.value(object, kind + QString::number(index));
   if (RunProcedureFor(prefix + name + phrase, object)) return false;
   return RunProcedureFor(prefix + kind + phrase, object);
+}
+
+void RunWindowKeyDown(ScriptWindow& window, int code, int modifiers) {
+  const QString key = KeyName(code, modifiers);
+  Objects().pressedKey = key;
+  RunWindowEvent(window, QStringLiteral("でキーボードを押す"));
+  RunWindowEvent(window, QStringLiteral("で") + key + QStringLiteral("を押す"));
+  if (RunWindowEvent(window, QStringLiteral("でキーボード") + key + QStringLiteral("を押す"))) return;
+  if (!State().StopRequested) RunProcedureFor(QStringLiteral("キーボード") + key + QStringLiteral("を押す"), &window);
+}
+
+void RunWindowKeyUp(ScriptWindow& window, int code, int modifiers) {
+  const QString key = KeyName(code, modifiers);
+  Objects().pressedKey = key;
+  RunWindowEvent(window, QStringLiteral("でキーボードを離す"));
+  RunWindowEvent(window, QStringLiteral("で") + key + QStringLiteral("を離す"));
+  if (State().StopRequested) return;
+  if (RunProcedureFor(key + QStringLiteral("を離す"), &window)) return;
+  RunProcedureFor(QStringLiteral("キーボード") + key + QStringLiteral("を離す"), &window);
+}
+
+void RunWindowDrop(ScriptWindow& window, const QStringList& files) {
+  const QPointer<ScriptWindow> guard(&window);
+  QStringList collected;
+  for (const QString& file : files) {
+    if (!guard) return;
+    if (collected.isEmpty()) {
+      // それ holds the file while a procedure decides whether it takes it alone.
+      State().ResponseValue = file;
+      if (RunProcedureFor(QStringLiteral("ドラッグ＆ドロップされた"), &window)) continue;
+      if (RunWindowEvent(window, QStringLiteral("にドラッグ＆ドロップされた"))) continue;
+    }
+    collected << file;
+  }
+  if (collected.isEmpty() || !guard) return;
+  Objects().droppedFiles = collected.join(u',');
+  RunWindowEvent(window, QStringLiteral("にドラッグ＆ドロップ"));
+}
+
+int ButtonNumber(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+  }
 }
 
 }  // namespace vesko
