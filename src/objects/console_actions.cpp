@@ -115,8 +115,11 @@ void Click(const Action& action, Qt::MouseButton button, bool twice) {
   if (!widget) return;
   const std::optional<QPoint> at = PointAt(action, 1, widget);
   if (!at) return;
-  if (twice) QTest::mouseDClick(widget, button, Qt::NoModifier, *at);
-  else QTest::mouseClick(widget, button, Qt::NoModifier, *at);
+  const QPointer<QWidget> target(widget);
+  QTest::mouseClick(widget, button, Qt::NoModifier, *at);
+  // The second press of a double click arrives as the double-click event, then its release.
+  if (twice && target) QTest::mouseDClick(target, button, Qt::NoModifier, *at);
+  if (twice && target) QTest::mouseRelease(target, button, Qt::NoModifier, *at);
 }
 
 void MoveMouse(const Action& action) {

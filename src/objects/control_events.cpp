@@ -167,7 +167,7 @@ class ControlEventFilter : public QObject {
     else if (button == 1 && object && object->Kind() != ObjectKind::Frame) Fire(object, QStringLiteral("を左クリック"));
     Fire(object, QStringLiteral("でマウスのボタンを上げる"));
     // The click comes after the button is up; a frame's left click follows its click.
-    if (object && wasPressed && inside && ClickIsRelease(object->Kind())) {
+    if (object && wasPressed && inside && button == 1 && ClickIsRelease(object->Kind())) {
       Fire(object, QStringLiteral("をクリック"));
       if (object && object->Kind() == ObjectKind::Frame && button == 1) Fire(object, QStringLiteral("を左クリック"));
     }

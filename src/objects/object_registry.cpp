@@ -32,6 +32,13 @@ ScriptObject* PseudoObject(QPointer<ScriptObject>& slot, ObjectKind kind) {
   return slot;
 }
 
+// The window a "window の" prefix names: a registered window, or the main window by its special
+// name (it has no name of its own to be registered under).
+ScriptWindow* NamedWindow(const QString& name) {
+  if (SameName(name, u"ウィンドウ０")) return Objects().mainWindow;
+  return AsWindow(Lookup(Objects().windowRegistry, name));
+}
+
 // The control that has the keyboard focus, as a script object.
 ScriptObject* FocusedObject() {
   return ObjectOfWidget(QApplication::focusWidget());
@@ -136,8 +143,7 @@ ScriptObject* FindObject(const QString& givenName, bool silent) {
       if (const int of = FindNextOutside(name, QStringLiteral("の"), 0); of > 0) {
         const QString windowName = name.left(of - 1);
         name = name.mid(of);
-        if (ScriptWindow* window = AsWindow(Lookup(state.windowRegistry, windowName)))
-          result = Lookup(window->CollObj, name);
+        if (ScriptWindow* window = NamedWindow(windowName)) result = Lookup(window->CollObj, name);
       }
     }
     if (!result) {
@@ -209,8 +215,7 @@ ScriptObject* FindPluginObject(const QString& givenName, bool silent) {
     if (!found && state.currentWindow) found = Lookup(state.currentWindow->CollObj, name);
     if (!found) {
       if (const int of = FindNextOutside(name, QStringLiteral("の"), 0); of > 0)
-        if (ScriptWindow* window = AsWindow(Lookup(state.windowRegistry, name.left(of - 1))))
-          found = Lookup(window->CollObj, name.mid(of));
+        if (ScriptWindow* window = NamedWindow(name.left(of - 1))) found = Lookup(window->CollObj, name.mid(of));
     }
   }
   if (!found || found->Kind() != ObjectKind::Plugin) return nullptr;

@@ -40,7 +40,9 @@ class WindowEventFilter : public QObject {
         break;
       case QEvent::KeyPress:
       case QEvent::KeyRelease:
-        Key(static_cast<QKeyEvent*>(event));
+        // A key the client area leaves goes on to the frame: it is heard once, where it arrived.
+        if (QWidget* focus = window_->Frame()->focusWidget(); watched == (focus ? focus : window_->Frame()))
+          Key(static_cast<QKeyEvent*>(event));
         break;
       case QEvent::DragEnter: {
         auto* enter = static_cast<QDragEnterEvent*>(event);
@@ -78,7 +80,7 @@ class WindowEventFilter : public QObject {
     if (button == 1) RunWindowEvent(*window, QStringLiteral("を左クリック"));
     else if (button == 2) RunWindowEvent(*window, QStringLiteral("を右クリック"));
     if (window) RunWindowEvent(*window, QStringLiteral("でマウスのボタンを上げる"));
-    if (window && wasPressed && window->Client()->rect().contains(event->position().toPoint()))
+    if (window && wasPressed && button == 1 && window->Client()->rect().contains(event->position().toPoint()))
       RunWindowEvent(*window, QStringLiteral("をクリック"));
   }
 
@@ -92,10 +94,8 @@ class WindowEventFilter : public QObject {
   }
 
   // Keys are the window's own only while no control of it has the focus (a control passes its
-  // keys on itself, where the window should hear them).
+  // keys on itself where the window should hear them).
   void Key(QKeyEvent* event) {
-    QWidget* focus = QApplication::focusWidget();
-    if (focus && focus != window_->Frame() && focus != window_->Client()) return;
     if (event->type() == QEvent::KeyRelease) {
       if (!event->isAutoRepeat()) RunWindowKeyUp(*window_, VirtualKeyCode(*event), ModifierBits(*event));
     } else {
