@@ -193,13 +193,20 @@ bool ParseKey(const QString& text, Qt::Key& key, Qt::KeyboardModifiers& modifier
   return false;
 }
 
+// Where the next key goes: the focus of the target's own window (the window system may not have
+// made that window active yet), or the target itself when it takes no focus.
+QWidget* KeyTarget(QWidget* widget) {
+  QWidget* focus = widget->window()->focusWidget();
+  return focus ? focus : widget;
+}
+
 // Characters beyond ASCII arrive as input-method text, as from a Japanese input method.
 void TypeCharacter(QWidget* widget, QChar c) {
   if (c.unicode() < 128 && c.unicode() >= 32) {
     QTest::keyClick(widget, c.toLatin1());
     return;
   }
-  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : widget;
+  QWidget* target = KeyTarget(widget);
   QInputMethodEvent event;
   event.setCommitString(QString(c));
   QApplication::sendEvent(target, &event);
@@ -209,6 +216,7 @@ void GiveFocus(QWidget* widget) {
   widget->activateWindow();
   widget->setFocus(Qt::OtherFocusReason);
 }
+
 
 void Keys(const Action& action) {
   if (action.Words.size() < 2) return Fail(action, QStringLiteral("名前とキーを書いてください。"));
@@ -229,7 +237,7 @@ void Keys(const Action& action) {
   if (!widget) return;
   GiveFocus(widget);
   for (const Press& press : presses) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : widget;
+    QWidget* target = KeyTarget(widget);
     if (press.Key == Qt::Key_unknown) {
       TypeCharacter(target, press.Character[0]);
     } else if (!press.Character.isEmpty()) {
@@ -249,7 +257,7 @@ void Type(const Action& action) {
   QWidget* widget = Reachable(action, action.Words[0]);
   if (!widget) return;
   GiveFocus(widget);
-  for (QChar c : action.Rest) TypeCharacter(QApplication::focusWidget() ? QApplication::focusWidget() : widget, c);
+  for (QChar c : action.Rest) TypeCharacter(KeyTarget(widget), c);
 }
 
 // Chooses an entry as a click on it would.
