@@ -16,6 +16,7 @@
 #include "engine/registry.h"
 #include "library/shortcuts.h"
 #include "objects/control_events.h"
+#include "objects/image_lists.h"
 #include "objects/object_registry.h"
 #include "objects/object_state.h"
 #include "objects/object_widgets.h"
@@ -73,6 +74,7 @@ ScriptObject* MakeRichComponent(ScriptWindow& window, ObjectKind kind, int index
   object->ComponentName = QString::fromUtf16(ComponentPrefix(kind)) + QString::number(index);
   if (QWidget* widget = object->Widget()) widget->setObjectName(object->ComponentName);
   members[index] = object;
+  if (kind == ObjectKind::TreeView) GiveTreeViewImages(*object);
   return object;
 }
 

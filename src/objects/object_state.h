@@ -5,8 +5,10 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <map>
 #include <vector>
 
+#include "objects/image_lists.h"
 #include "objects/script_object.h"
 
 namespace vesko {
@@ -34,6 +36,9 @@ struct ObjectState {
   // Event values (押したボタン, 押したキー, マウスの横/縦, ドロップされたファイル).
   QString pressedButton, pressedKey, droppedFiles;
   int mouseX = 0, mouseY = 0;
+  // The image lists of rich controls, by control, and the counter that names tree views' lists.
+  std::map<const ScriptObject*, ImageListHolder> imageListHolders;
+  int imageListCounter = 0;
   // Windows closed during the run, deleted once no event procedure of theirs runs.
   std::vector<QPointer<ScriptWindow>> closedWindows;
   int eventDepth = 0;
