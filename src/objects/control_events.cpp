@@ -153,7 +153,6 @@ class ControlEventFilter : public QObject {
       return;
     }
     if (!Mouse()) return;
-    SetMouse(event->position());
     const auto* widget = qobject_cast<QWidget*>(watched);
     const bool inside = widget && widget->rect().contains(event->position().toPoint());
     if (object_->Kind() == ObjectKind::OptionButton) {
@@ -162,6 +161,7 @@ class ControlEventFilter : public QObject {
       Fire(object, QStringLiteral("でマウスのボタンを上げる"));
       return;
     }
+    SetMouse(event->position());
     Objects().pressedButton = QString::number(button);
     if (button == 2) Fire(object, QStringLiteral("を右クリック"));
     else if (button == 1 && object && object->Kind() != ObjectKind::Frame) Fire(object, QStringLiteral("を左クリック"));

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/fold_key.h"
+#include "objects/object_creation.h"
 #include "objects/qt_application.h"
 #include "objects/script_windows.h"
 #include "objects/window_frame.h"
@@ -52,6 +53,7 @@ void InitObjects() {
   g_state->mainWindow = main;
   g_state->currentWindow = main;
   g_state->drawingTarget = main;
+  g_state->currentTurtle = TurtleOf(*main, 0);
 }
 
 void ReleaseObjects() {

@@ -123,6 +123,7 @@ ScriptWindow* MakeWindow(const QString& name, const QString& alias, bool show) {
   state.currentWindow = window;
   state.drawingTarget = window;
   state.thatObject = window;
+  state.currentTurtle = TurtleOf(*window, 0);
   return window;
 }
 
