@@ -38,6 +38,7 @@ void BindMessaging();
 void BindPower();
 // Windows.
 void BindEventFunctions();
+void BindMenuCommands();
 void BindObjectCreation();
 void BindWindowCommands();
 void BindWindowProperties();
@@ -53,7 +54,7 @@ void BindAllModules() {
                          BindVariableCommands, BindArchives, BindFileSystem, BindGeneralFunctions,
                          BindLibraryCalls, BindListFunctions, BindListSort, BindNetwork, BindNumberFunctions,
                          BindPatterns, BindSettings, BindStringFunctions, BindStructures, BindSystemFunctions,
-                         BindTextFiles, BindLaunching, BindMessaging, BindPower, BindEventFunctions, BindObjectCreation,
+                         BindTextFiles, BindLaunching, BindMessaging, BindPower, BindEventFunctions, BindMenuCommands, BindObjectCreation,
                          BindWindowCommands, BindWindowProperties})
     bind();
 }

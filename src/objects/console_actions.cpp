@@ -18,6 +18,7 @@
 #include "base/file_paths.h"
 #include "base/text_routines.h"
 #include "engine/object_host.h"
+#include "objects/menus.h"
 #include "objects/object_registry.h"
 #include "objects/object_state.h"
 #include "objects/script_windows.h"
@@ -260,10 +261,47 @@ void Type(const Action& action) {
   for (QChar c : action.Rest) TypeCharacter(KeyTarget(widget), c);
 }
 
+// The window whose menus a console action reaches: the one shown or activated last.
+ScriptWindow* ActiveWindow() {
+  if (ScriptWindow* active = Objects().activeWindow; active && !active->Frame()->isHidden()) return active;
+  if (ScriptWindow* active = AsWindow(ObjectOfWidget(QApplication::activeWindow()))) return active;
+  ScriptWindow* current = Objects().currentWindow;
+  if (current && !current->Frame()->isHidden()) return current;
+  for (ScriptWindow* window : LiveWindows())
+    if (!window->Frame()->isHidden()) return window;
+  return nullptr;
+}
+
+// True when a user could reach the menu entry: it and every menu above it shown and enabled.
+bool MenuReachable(ScriptWindow& window, const MenuRecord& record) {
+  QString path = record.TreePath;
+  for (;;) {
+    const MenuRecord* level = FindMenuRecord(window, path);
+    if (!level || !level->Visible || !level->Enable) return false;
+    const int of = path.lastIndexOf(QStringLiteral("の"));
+    if (of < 0) return true;
+    path = path.left(of);
+  }
+}
+
+// ⟦@選択 メニュー ファイルの開く⟧: the entry of that path in the active window (or in the pop-up
+// menu open there).
+void ChooseMenu(const Action& action) {
+  const QString path = action.Rest;
+  ScriptWindow* window = ActiveWindow();
+  MenuRecord* record = window ? FindMenuRecord(*window, path) : nullptr;
+  if (!record || !record->Action || record->Menu) return Fail(action, QStringLiteral("「%1」と言うメニューの項目はありません。").arg(path));
+  const bool inPopup = Objects().openPopup && Objects().openPopup->isVisible();
+  if ((!inPopup && window->Frame()->isHidden()) || !MenuReachable(*window, *record))
+    return Fail(action, QStringLiteral("「%1」は、選べない状態です。").arg(path));
+  if (QMenu* popup = Objects().openPopup) popup->close();
+  record->Action->trigger();
+}
+
 // Chooses an entry as a click on it would.
 void Choose(const Action& action) {
   if (action.Words.size() < 2) return Fail(action, QStringLiteral("名前と項目を書いてください。"));
-  if (action.Words[0] == u"メニュー") return Fail(action, QStringLiteral("メニューはありません。"));
+  if (action.Words[0] == u"メニュー") return ChooseMenu(action);
   QWidget* widget = Reachable(action, action.Words[0]);
   if (!widget) return;
   const QString entry = action.Rest;

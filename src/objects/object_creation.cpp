@@ -17,6 +17,7 @@
 #include "library/shortcuts.h"
 #include "objects/control_events.h"
 #include "objects/image_lists.h"
+#include "objects/menus.h"
 #include "objects/object_registry.h"
 #include "objects/object_state.h"
 #include "objects/object_widgets.h"
@@ -163,8 +164,12 @@ ScriptObject* NewNamedObject(QString& name, const QString& alias, bool registerN
 
 ScriptObject* CreateObjectByName(const QString& name, const QString& alias, bool visible) {
   if (LeadingWindowKind(name) >= 0) return MakeWindow(name, alias, visible);
-  if (name.startsWith(QStringLiteral("メニュー")) || name.startsWith(QStringLiteral("サブメニュー"))) {
-    ReportNotAvailable(QStringLiteral("メニュー"));
+  if (name.startsWith(QStringLiteral("メニュー"))) {
+    MakeMenu(name.mid(4));
+    return nullptr;
+  }
+  if (name.startsWith(QStringLiteral("サブメニュー"))) {
+    AddMenuLine(name.mid(6));
     return nullptr;
   }
   QString written = name;

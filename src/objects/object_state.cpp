@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/fold_key.h"
+#include "objects/menus.h"
 #include "objects/object_creation.h"
 #include "objects/qt_application.h"
 #include "objects/script_windows.h"
@@ -47,6 +48,7 @@ void InitObjects() {
   EnsureWidgetStack();
   if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) app->setQuitOnLastWindowClosed(false);
   g_state = std::make_unique<ObjectState>();
+  ResetMenuBuilding();
   for (const auto& row : kPluginClasses)
     g_state->pluginClasses.insert(FoldKey(QString::fromUtf16(row[0])), QString::fromUtf16(row[1]));
   ScriptWindow* main = NewScriptWindow(0);

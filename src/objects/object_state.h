@@ -4,6 +4,7 @@
 #pragma once
 #include <QHash>
 #include <QPointer>
+#include <QMenu>
 #include <QString>
 #include <map>
 #include <vector>
@@ -42,6 +43,8 @@ struct ObjectState {
   // Windows closed during the run, deleted once no event procedure of theirs runs.
   std::vector<QPointer<ScriptWindow>> closedWindows;
   int eventDepth = 0;
+  // The pop-up menu opened last (ポップアップメニュー): console actions choose in it.
+  QPointer<QMenu> openPopup;
 };
 
 // The state, made (with the main window) on first use in a run.

@@ -12,8 +12,10 @@
 #include <QVariant>
 #include <QWidget>
 #include <map>
+#include <vector>
 
 #include "base/colours.h"
+#include "objects/menu_record.h"
 #include "objects/object_kinds.h"
 
 
@@ -90,6 +92,9 @@ class ScriptWindow : public ScriptObject {
   QVariantHash Prop;
   // The members of each standard kind by index (0 the template), and the rich components.
   std::map<ObjectKind, std::map<int, QPointer<ScriptObject>>> Members;
+
+  // The menus and entries of its menu bar, in the order they were made.
+  std::vector<MenuRecord> MenuInfo;
 
   // Where the next object appears and drawing goes on, in pixels of the client area.
   QPointF DrawPosition;

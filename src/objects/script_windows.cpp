@@ -9,6 +9,7 @@
 #include "engine/engine_state.h"
 #include "engine/event_sources.h"
 #include "engine/object_host.h"
+#include "objects/menus.h"
 #include "objects/object_creation.h"
 #include "objects/object_registry.h"
 #include "objects/object_state.h"
@@ -218,6 +219,7 @@ bool CloseScriptWindow(ScriptWindow& window, bool byUser) {
     return false;
   }
   window.Frame()->hide();
+  ReleaseMenus(window);
   // Nothing is left to use: the run ends.
   if (State().Status != RunStatus::Idle && VisibleWindowCount() == 0) State().StopRequested = true;
   if (&window == state.mainWindow) return true;
