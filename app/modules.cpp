@@ -39,6 +39,7 @@ void BindPower();
 // Windows.
 void BindEventFunctions();
 void BindMenuCommands();
+void BindObjectCommands();
 void BindObjectCreation();
 void BindWindowCommands();
 void BindWindowProperties();
@@ -54,7 +55,7 @@ void BindAllModules() {
                          BindVariableCommands, BindArchives, BindFileSystem, BindGeneralFunctions,
                          BindLibraryCalls, BindListFunctions, BindListSort, BindNetwork, BindNumberFunctions,
                          BindPatterns, BindSettings, BindStringFunctions, BindStructures, BindSystemFunctions,
-                         BindTextFiles, BindLaunching, BindMessaging, BindPower, BindEventFunctions, BindMenuCommands, BindObjectCreation,
+                         BindTextFiles, BindLaunching, BindMessaging, BindPower, BindEventFunctions, BindMenuCommands, BindObjectCommands, BindObjectCreation,
                          BindWindowCommands, BindWindowProperties})
     bind();
 }

@@ -22,6 +22,7 @@
 #include "objects/object_registry.h"
 #include "objects/object_state.h"
 #include "objects/script_windows.h"
+#include "objects/task_tray.h"
 #include "objects/window_frame.h"
 
 namespace vesko {
@@ -112,6 +113,12 @@ std::optional<QPoint> PointAt(const Action& action, int first, QWidget* widget) 
 
 void Click(const Action& action, Qt::MouseButton button, bool twice) {
   if (action.Words.isEmpty()) return Fail(action, QStringLiteral("対象の名前を書いてください。"));
+  // The tray icon's clicks reach its window as the window's own.
+  if (action.Words[0] == u"タスクトレイ") {
+    if (!ClickTrayIcon(twice ? 3 : button == Qt::RightButton ? 2 : 1))
+      Fail(action, QStringLiteral("タスクトレイにアイコンがありません。"));
+    return;
+  }
   QWidget* widget = Reachable(action, action.Words[0]);
   if (!widget) return;
   const std::optional<QPoint> at = PointAt(action, 1, widget);

@@ -10,6 +10,7 @@
 #include "objects/object_creation.h"
 #include "objects/qt_application.h"
 #include "objects/script_windows.h"
+#include "objects/task_tray.h"
 #include "objects/window_frame.h"
 
 namespace vesko {
@@ -61,6 +62,8 @@ void InitObjects() {
 void ReleaseObjects() {
   if (!g_state) return;
   std::unique_ptr<ObjectState> state = std::move(g_state);
+  ReleaseTrayIcon();
+  for (const QPointer<ScriptObject>& object : state->unloaded) delete object.data();
   for (const QPointer<ScriptWindow>& window : state->closedWindows) DeleteWindow(window);
   for (const QPointer<ScriptObject>& entry : state->windowRegistry)
     if (ScriptWindow* window = AsWindow(entry)) DeleteWindow(window);
@@ -69,13 +72,6 @@ void ReleaseObjects() {
   delete state->commonDialog.data();
   delete state->printer.data();
   if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void DeleteClosedWindows() {
-  if (!g_state || g_state->eventDepth > 0 || g_state->closedWindows.empty()) return;
-  std::vector<QPointer<ScriptWindow>> closed;
-  closed.swap(g_state->closedWindows);
-  for (const QPointer<ScriptWindow>& window : closed) DeleteWindow(window);
 }
 
 std::vector<ScriptWindow*> LiveWindows() {

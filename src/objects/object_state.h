@@ -40,8 +40,10 @@ struct ObjectState {
   // The image lists of rich controls, by control, and the counter that names tree views' lists.
   std::map<const ScriptObject*, ImageListHolder> imageListHolders;
   int imageListCounter = 0;
-  // Windows closed during the run, deleted once no event procedure of theirs runs.
+  // Windows closed during the run, deleted with the run.
   std::vector<QPointer<ScriptWindow>> closedWindows;
+  // Objects removed by 消せ, deleted at the next safe point.
+  std::vector<QPointer<ScriptObject>> unloaded;
   int eventDepth = 0;
   // The pop-up menu opened last (ポップアップメニュー): console actions choose in it.
   QPointer<QMenu> openPopup;
@@ -56,8 +58,6 @@ bool ObjectsStarted();
 void InitObjects();
 // The end of a run: every window goes away without its events; the next use starts afresh.
 void ReleaseObjects();
-// Deletes the windows closed meanwhile, when no event procedure runs.
-void DeleteClosedWindows();
 
 // The script windows that are shown now (a hidden main window does not count).
 int VisibleWindowCount(const ScriptWindow* except = nullptr);

@@ -12,6 +12,7 @@
 #include "engine/object_host.h"
 #include "objects/console_actions.h"
 #include "objects/object_registry.h"
+#include "objects/object_unloading.h"
 #include "objects/object_state.h"
 #include "objects/property_access.h"
 
@@ -66,6 +67,8 @@ class WidgetHost : public ObjectHost {
     if (!QCoreApplication::instance()) return;
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // Here nothing up the stack holds an object: what 消せ removed can go.
+    DeleteUnloaded();
   }
 
   bool HasEventSources() override {

@@ -18,6 +18,7 @@
 #include "objects/object_registry.h"
 #include "objects/object_state.h"
 #include "objects/script_windows.h"
+#include "objects/task_tray.h"
 #include "objects/window_frame.h"
 #include "platform/processes.h"
 #include "platform/prompts.h"
@@ -77,6 +78,12 @@ void CmdShow(StatementRecord& record, ExecContext&) {
   }
   const int style = MessageBoxStyle(styleText);
   const QString value = EvaluateValue(valueText);
+  if (WordIs(record.Target, u"タスクトレイ")) {
+    // The balloon's icon follows the style's icon: warning, error, or information.
+    const int icon = style & 0x70;
+    ShowTrayBalloon(value, icon == 48 ? 2 : icon == 16 ? 3 : 1);
+    return;
+  }
   CurrentPrompts().MessageBox(value, State().AppTitle, style, false);
 }
 

@@ -37,12 +37,12 @@ TEST(Registration, EveryBoundNameIsRegistered) {
 TEST(Registration, EveryUnboundNameIsPending) {
   // Windows and controls, drawing and the turtle, image effects, media, dialogs and printing.
   ExpectPending(UnboundCommands(),
-                Listed({u"画像コピー", u"変え", u"選択", u"追加", u"入力", u"印刷",
-                        u"消せ", u"検索", u"進", u"右へ", u"左へ", u"前へ", u"後ろへ",
+                Listed({u"画像コピー", u"変え", u"選択", u"印刷",
+                        u"進", u"右へ", u"左へ", u"前へ", u"後ろへ",
                         u"枝", u"円", u"線", u"四角形", u"書け", u"大きくスタンプ", u"スタンプ", u"点", u"塗れ",
                         u"出て", u"隠れ", u"上げ", u"下げ",
-                        u"挿入", u"戻", u"リピート再生", u"再生",
-                        u"停止", u"演奏", u"透過処理", u"クリア", u"フェードイン", u"フェードアウト", u"右回転",
+                        u"戻", u"リピート再生", u"再生",
+                        u"停止", u"演奏", u"透過処理", u"フェードイン", u"フェードアウト", u"右回転",
                         u"左右回転", u"上下回転", u"色反転", u"ネガポジ", u"ストライプイン", u"ストライプアウト",
                         u"スライドイン", u"スライドアウト", u"ランダムライン", u"ランダムドット", u"白黒",
                         u"モザイク", u"コントラスト", u"セピア", u"ぼかし", u"エンボス", u"ソラリゼーション",
