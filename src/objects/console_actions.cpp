@@ -297,7 +297,8 @@ void ChooseMenu(const Action& action) {
   const QString path = action.Rest;
   ScriptWindow* window = ActiveWindow();
   MenuRecord* record = window ? FindMenuRecord(*window, path) : nullptr;
-  if (!record || !record->Action || record->Menu) return Fail(action, QStringLiteral("「%1」と言うメニューの項目はありません。").arg(path));
+  if (!record || !record->Action) return Fail(action, QStringLiteral("「%1」と言うメニューの項目はありません。").arg(path));
+  if (record->Menu) return Fail(action, QStringLiteral("「%1」はメニューです。その中の項目を選んでください。").arg(path));
   const bool inPopup = Objects().openPopup && Objects().openPopup->isVisible();
   if ((!inPopup && window->Frame()->isHidden()) || !MenuReachable(*window, *record))
     return Fail(action, QStringLiteral("「%1」は、選べない状態です。").arg(path));

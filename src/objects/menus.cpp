@@ -10,6 +10,7 @@
 #include "engine/particles.h"
 #include "engine/registry.h"
 #include "objects/object_state.h"
+#include "objects/script_windows.h"
 #include "objects/window_events.h"
 #include "objects/window_frame.h"
 
@@ -76,6 +77,8 @@ void MakeMenu(const QString& titleText) {
   building.Window = window;
   building.Stack = {menu};
   building.Path = {title};
+  // A menu bar is something visible: the main window shows itself for it.
+  if (window == Objects().mainWindow && window->Frame()->isHidden()) ShowScriptWindow(*window, false, false);
 }
 
 void AddMenuLine(const QString& lineText) {
