@@ -59,7 +59,9 @@ QPixmap LoadPictureDescription(const QString& description, int size) {
 
 ImageListHolder& ImageListsOf(ScriptObject& control) {
   ImageListHolder& holder = Objects().imageListHolders[&control];
-  if (!holder.Control) {
+  // A holder left by a removed control whose address came round again starts afresh.
+  if (holder.Control != &control) {
+    holder = ImageListHolder{};
     holder.Control = &control;
     holder.Window = control.Window();
   }
