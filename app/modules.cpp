@@ -37,6 +37,7 @@ void BindLaunching();
 void BindMessaging();
 void BindPower();
 // Windows.
+void BindCommonDialogs();
 void BindEventFunctions();
 void BindMenuCommands();
 void BindObjectCommands();
@@ -55,7 +56,7 @@ void BindAllModules() {
                          BindVariableCommands, BindArchives, BindFileSystem, BindGeneralFunctions,
                          BindLibraryCalls, BindListFunctions, BindListSort, BindNetwork, BindNumberFunctions,
                          BindPatterns, BindSettings, BindStringFunctions, BindStructures, BindSystemFunctions,
-                         BindTextFiles, BindLaunching, BindMessaging, BindPower, BindEventFunctions, BindMenuCommands, BindObjectCommands, BindObjectCreation,
+                         BindTextFiles, BindLaunching, BindMessaging, BindPower, BindCommonDialogs, BindEventFunctions, BindMenuCommands, BindObjectCommands, BindObjectCreation,
                          BindWindowCommands, BindWindowProperties})
     bind();
 }

@@ -7,12 +7,15 @@
 #include <QMenu>
 #include <QString>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "objects/image_lists.h"
 #include "objects/script_object.h"
 
 namespace vesko {
+
+struct CommonDialogState;
 
 struct ObjectState {
   QPointer<ScriptWindow> mainWindow;
@@ -34,6 +37,7 @@ struct ObjectState {
   // The pseudo objects that have no window of their own.
   QPointer<ScriptObject> commonDialog;
   QPointer<ScriptObject> printer;
+  std::shared_ptr<CommonDialogState> commonDialogState;  // made on first use
   // Event values (押したボタン, 押したキー, マウスの横/縦, ドロップされたファイル).
   QString pressedButton, pressedKey, droppedFiles;
   int mouseX = 0, mouseY = 0;

@@ -2,7 +2,9 @@
 #include "objects/qt_prompts.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -63,6 +65,57 @@ class QtPrompts final : public Prompts {
     const QString path = QFileDialog::getOpenFileName(nullptr, title, QString(), QtFilter(filter));
     if (path.isEmpty()) return std::nullopt;
     return path;
+  }
+
+  std::optional<QStringList> FileDialog(const FileDialogRequest& request) override {
+    QFileDialog dialog(nullptr, request.Title, request.StartFolder, QtFilter(request.Filter));
+    // Qt's own dialog widgets: the same on every desktop, and they honour every option here.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    switch (request.Dialog) {
+      case FileDialogRequest::Kind::Open:
+        dialog.setFileMode(request.Multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+        break;
+      case FileDialogRequest::Kind::Save:
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.ConfirmOverwrite);
+        break;
+      case FileDialogRequest::Kind::Folder:
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        if (request.Title.isEmpty()) dialog.setWindowTitle(QStringLiteral("フォルダを選択してください。"));
+        break;
+    }
+    if (!request.FileName.isEmpty()) dialog.selectFile(request.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles();
+  }
+
+  std::optional<QString> ChooseColour(const QString& initial) override {
+    const QColor colour = QColorDialog::getColor(QColor(initial.startsWith(QStringLiteral("&h"), Qt::CaseInsensitive)
+                                                            ? u'#' + initial.mid(2)
+                                                            : initial));
+    if (!colour.isValid()) return std::nullopt;
+    return QStringLiteral("&h%1%2%3")
+        .arg(colour.red(), 2, 16, QChar(u'0'))
+        .arg(colour.green(), 2, 16, QChar(u'0'))
+        .arg(colour.blue(), 2, 16, QChar(u'0'))
+        .toUpper()
+        .replace(QStringLiteral("&H"), QStringLiteral("&h"));
+  }
+
+  std::optional<QString> ChooseFont(const QString& initial) override {
+    const QStringList parts = initial.split(u',');
+    QFont start(parts.value(0));
+    if (const int size = parts.value(1).toInt(); size > 0) start.setPointSize(size);
+    start.setBold(parts.contains(QStringLiteral("太字")));
+    start.setItalic(parts.contains(QStringLiteral("斜体")));
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, start);
+    if (!ok) return std::nullopt;
+    QString answer = font.family() + u',' + QString::number(font.pointSize());
+    if (font.bold()) answer += QStringLiteral(",太字");
+    if (font.italic()) answer += QStringLiteral(",斜体");
+    return answer;
   }
 
  private:

@@ -55,7 +55,34 @@ class ConsolePrompts final : public Prompts {
     return line;
   }
 
+  std::optional<QStringList> FileDialog(const FileDialogRequest& request) override {
+    QString title = request.Title;
+    if (title.isEmpty()) {
+      switch (request.Dialog) {
+        case FileDialogRequest::Kind::Open: title = QStringLiteral("ファイルを開く"); break;
+        case FileDialogRequest::Kind::Save: title = QStringLiteral("名前を付けて保存"); break;
+        case FileDialogRequest::Kind::Folder: title = QStringLiteral("フォルダを選択してください。"); break;
+      }
+    }
+    const std::optional<QString> answer = Ask(title);
+    if (!answer) return std::nullopt;
+    // Several files of a multiple selection are separated by "|".
+    return request.Multiple ? answer->split(u'|', Qt::SkipEmptyParts) : QStringList{*answer};
+  }
+
+  std::optional<QString> ChooseColour(const QString&) override { return Ask(QStringLiteral("色の設定")); }
+  std::optional<QString> ChooseFont(const QString&) override { return Ask(QStringLiteral("フォント")); }
+  std::optional<QString> ChoosePrinter(const QString& prompt, const QStringList&) override { return Ask(prompt); }
+
  private:
+  // Prints the prompt and reads one line; an empty line or the end of input cancels.
+  static std::optional<QString> Ask(const QString& prompt) {
+    WriteConsoleLine(ForConsole(prompt), stdout);
+    std::optional<QString> line = ReadConsoleLine();
+    if (!line || line->isEmpty()) return std::nullopt;
+    return line;
+  }
+
   static QString EnglishName(int answer) {
     switch (answer) {
       case MessageAnswer::Ok: return QStringLiteral("OK");

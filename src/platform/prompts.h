@@ -3,6 +3,7 @@
 // read from standard input), so that scripts run and test without a display.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -18,6 +19,18 @@ namespace MessageAnswer {
 constexpr int Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7;
 }
 
+// A file or folder dialog: what it asks for and where it starts.
+struct FileDialogRequest {
+  enum class Kind { Open, Save, Folder };
+  Kind Dialog = Kind::Open;
+  QString Title;        // empty: the dialog's own title
+  QString Filter;       // "name|pattern|…"
+  QString StartFolder;
+  QString FileName;     // the name it starts with
+  bool Multiple = false;
+  bool ConfirmOverwrite = false;
+};
+
 class Prompts {
  public:
   virtual ~Prompts() = default;
@@ -29,6 +42,18 @@ class Prompts {
                                           const QString& defaultText) = 0;
   // The open-file dialog; nullopt when cancelled. `filter` is "name|pattern|…".
   virtual std::optional<QString> OpenFileDialog(const QString& title, const QString& filter) = 0;
+
+  // The common dialogs; nullopt when cancelled. A file dialog gives its chosen paths. The colour
+  // and font dialogs take and give texts as scripts write them: a colour ("&hRRGGBB", or a
+  // colour name from the console) and "name,size[,太字][,斜体]" (what a console answer leaves
+  // out keeps its value). The printer dialog gives a printer's name or number; an empty answer
+  // keeps the settings.
+  virtual std::optional<QStringList> FileDialog(const FileDialogRequest&) { return std::nullopt; }
+  virtual std::optional<QString> ChooseColour(const QString& /*initial*/) { return std::nullopt; }
+  virtual std::optional<QString> ChooseFont(const QString& /*initial*/) { return std::nullopt; }
+  virtual std::optional<QString> ChoosePrinter(const QString& /*prompt*/, const QStringList& /*printers*/) {
+    return std::nullopt;
+  }
 };
 
 Prompts& CurrentPrompts();
