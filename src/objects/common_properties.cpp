@@ -42,7 +42,11 @@ QString Content(const QWidget& widget) {
 }
 
 bool SetContent(QWidget& widget, const QString& text) {
-  if (auto* edit = qobject_cast<QLineEdit*>(&widget)) edit->setText(text);
+  // A text set by the script leaves the caret at its start, where a search begins.
+  if (auto* edit = qobject_cast<QLineEdit*>(&widget)) {
+    edit->setText(text);
+    edit->setCursorPosition(0);
+  }
   else if (auto* area = qobject_cast<QPlainTextEdit*>(&widget)) area->setPlainText(text);
   else if (auto* rich = qobject_cast<QTextEdit*>(&widget)) rich->setPlainText(text);
   else if (auto* combo = qobject_cast<QComboBox*>(&widget)) combo->setCurrentText(text);

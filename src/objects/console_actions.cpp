@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "base/file_paths.h"
+#include "dialogs/find_dialog.h"
 #include "base/text_routines.h"
 #include "engine/object_host.h"
 #include "objects/menus.h"
@@ -78,6 +79,8 @@ QWidget* TargetWidget(ScriptObject& object) {
 
 // The target's widget, when a user could reach it (shown and enabled); reports otherwise.
 QWidget* Reachable(const Action& action, const QString& name) {
+  // The parts of an open find dialog are reached by their captions.
+  if (QWidget* part = FindDialogPart(name)) return part;
   ScriptObject* object = FindObject(name, true);
   if (!object) {
     Fail(action, QStringLiteral("「%1」と言うオブジェクトは見つかりません。").arg(name));
@@ -373,6 +376,7 @@ void Drop(const Action& action) {
 
 void CloseWindow(const Action& action) {
   if (action.Words.isEmpty()) return Fail(action, QStringLiteral("ウィンドウの名前を書いてください。"));
+  if (CloseFindDialog(action.Words[0])) return;
   ScriptWindow* window = AsWindow(FindObject(action.Words[0], true));
   if (!window) return Fail(action, QStringLiteral("「%1」と言うウィンドウは見つかりません。").arg(action.Words[0]));
   if (window->Frame()->isHidden()) return Fail(action, QStringLiteral("%1は、表示されていません。").arg(action.Words[0]));

@@ -12,6 +12,7 @@
 #include "base/random.h"
 #include "base/text_routines.h"
 #include "engine/engine_state.h"
+#include "dialogs/find_dialog.h"
 #include "engine/arguments.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
@@ -213,7 +214,7 @@ void CmdSearch(StatementRecord& record, ExecContext&) {
     return;
   }
   if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QTextEdit*>(widget)) {
-    ReportNotAvailable(QStringLiteral("検索"));
+    ShowFindDialog(*object, wanted, false, QString());
     return;
   }
   ShowError(Message::NoObjectGiven, Icon::Error, from);

@@ -10,6 +10,7 @@
 #include "base/fold_key.h"
 #include "base/text_routines.h"
 #include "engine/object_host.h"
+#include "dialogs/find_dialog.h"
 #include "objects/console_actions.h"
 #include "objects/object_registry.h"
 #include "objects/object_unloading.h"
@@ -32,6 +33,11 @@ bool CouldNameObject(const QString& text) {
 QString ObjectPart(const QString& target) {
   const int of = FindNextOutside(target, QStringLiteral("の"), 0);
   return of > 0 ? target.left(of - 1) : QString();
+}
+
+bool IsTextObject(const ScriptObject& object) {
+  const ObjectKind kind = object.Kind();
+  return kind == ObjectKind::TextBox || kind == ObjectKind::TextArea || kind == ObjectKind::RichText;
 }
 
 bool AnyTimerRunning() {
@@ -78,6 +84,14 @@ class WidgetHost : public ObjectHost {
   bool RunConsoleAction(const QString& line) override { return RunConsoleActionLine(line); }
 
   void EndRun() override { ReleaseObjects(); }
+
+  bool OpenReplaceDialog(const QString& object, const QString& search, const QString& replacement) override {
+    if (!CouldNameObject(object)) return false;
+    ScriptObject* target = FindObject(object, true);
+    if (!target || !IsTextObject(*target)) return false;
+    ShowFindDialog(*target, search, true, replacement);
+    return true;
+  }
 };
 
 }  // namespace
