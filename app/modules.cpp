@@ -41,6 +41,7 @@ void BindCommonDialogs();
 void BindEventFunctions();
 void BindMenuCommands();
 void BindObjectCommands();
+void BindPrinting();
 void BindObjectCreation();
 void BindWindowCommands();
 void BindWindowProperties();
@@ -56,7 +57,7 @@ void BindAllModules() {
                          BindVariableCommands, BindArchives, BindFileSystem, BindGeneralFunctions,
                          BindLibraryCalls, BindListFunctions, BindListSort, BindNetwork, BindNumberFunctions,
                          BindPatterns, BindSettings, BindStringFunctions, BindStructures, BindSystemFunctions,
-                         BindTextFiles, BindLaunching, BindMessaging, BindPower, BindCommonDialogs, BindEventFunctions, BindMenuCommands, BindObjectCommands, BindObjectCreation,
+                         BindTextFiles, BindLaunching, BindMessaging, BindPower, BindCommonDialogs, BindEventFunctions, BindMenuCommands, BindObjectCommands, BindObjectCreation, BindPrinting,
                          BindWindowCommands, BindWindowProperties})
     bind();
 }

@@ -8,6 +8,7 @@
 #include "base/kana_width.h"
 #include "base/number_text.h"
 #include "base/text_routines.h"
+#include "dialogs/printing.h"
 #include "engine/arguments.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
@@ -52,18 +53,17 @@ ScriptObject* ActiveScriptWindow() {
   return last && !last->Frame()->isHidden() ? last : nullptr;
 }
 
-// Printers are numbered from 1; the first is always the built-in PDF printer.
-int InstalledPrinterCount() { return 1; }
-
 ScriptObject* FindPrinter(const QString& rest, bool& stop) {
   ObjectState& state = Objects();
   if (!rest.isEmpty()) {
+    // Printers are numbered from 1; the first is always the built-in PDF printer.
     const double number = EvaluateNumber(rest);
-    if (number < 1 || number > InstalledPrinterCount()) {
+    if (number < 1 || number > PrinterCount()) {
       ShowError(Message::BadPrinterNumber, Icon::Warning);
       stop = true;
       return nullptr;
     }
+    SelectPrinter(static_cast<int>(number));
   }
   return PseudoObject(state.printer, ObjectKind::Printer);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/fold_key.h"
+#include "dialogs/printing.h"
 #include "objects/menus.h"
 #include "objects/object_creation.h"
 #include "objects/qt_application.h"
@@ -63,6 +64,8 @@ void ReleaseObjects() {
   if (!g_state) return;
   std::unique_ptr<ObjectState> state = std::move(g_state);
   ReleaseTrayIcon();
+  // A job the script left open ends here: its file is complete.
+  ReleasePrinting();
   for (const QPointer<ScriptObject>& object : state->unloaded) delete object.data();
   for (const QPointer<ScriptWindow>& window : state->closedWindows) DeleteWindow(window);
   for (const QPointer<ScriptObject>& entry : state->windowRegistry)

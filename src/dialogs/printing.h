@@ -1,0 +1,18 @@
+// Printing (印刷) and the printer object (プリンタ). Printer 1 is always the built-in "PDF"
+// printer, whose every job becomes a file 印刷1.pdf, 印刷2.pdf … in the user's documents folder;
+// the system's printers follow it. A job stays open across ⟦…を次ページに印刷⟧ and ends with the
+// next plain 印刷 or with the run, so a PDF is never left half-written.
+#pragma once
+#include <QString>
+
+namespace vesko {
+
+// How many printers there are (the PDF printer and the system's), and choosing one (1-based).
+int PrinterCount();
+bool SelectPrinter(int number);
+// Ends an open job: its file is complete.
+void EndPrintJob();
+// The end of a run: the job ends and the printer settings start afresh.
+void ReleasePrinting();
+
+}  // namespace vesko
