@@ -306,13 +306,16 @@ xxCmdData* FindVariableFolded(const QString& foldedKey) {
 
 xxCmdData* FindVariableCached(const QString& foldedKey, VariableLookup& lookup) {
   const uint64_t shape = g_locals ? g_locals->Shape() : 0;
-  if (!lookup.Kept || lookup.LocalsShape != shape) {
-    lookup.Kept = true;
-    lookup.LocalsShape = shape;
-    lookup.LocalSlot = g_locals ? g_locals->IndexOfFolded(foldedKey) : -1;
-    lookup.GlobalsGeneration = 0;
+  VariableLookup::Local* local = &lookup.Recent[0];
+  if (!local->Kept || local->Shape != shape) {
+    if (lookup.Recent[1].Kept && lookup.Recent[1].Shape == shape) {
+      std::swap(lookup.Recent[0], lookup.Recent[1]);
+    } else {
+      lookup.Recent[1] = lookup.Recent[0];
+      *local = {shape, g_locals ? g_locals->IndexOfFolded(foldedKey) : -1, true};
+    }
   }
-  if (lookup.LocalSlot >= 0) return g_locals->At(static_cast<size_t>(lookup.LocalSlot));
+  if (local->Slot >= 0) return g_locals->At(static_cast<size_t>(local->Slot));
   const KeyedCollection& globals = GlobalVariables();
   if (lookup.GlobalsGeneration != globals.Generation()) {
     lookup.Global = globals.FindFolded(foldedKey);

@@ -25,11 +25,15 @@ xxCmdData* FindVariableFolded(const QString& foldedKey);
 
 // What one name resolved to: its position among locals of one shape (so the same name in every
 // call of a procedure is found without a search), or, when no local, the global it is while the
-// globals keep their stamp.
+// globals keep their stamp. Two shapes are kept: one value text (⟦n⟧) is read both before and
+// after a ⟦ここだけの変数⟧ line, or in two procedures, call after call.
 struct VariableLookup {
-  bool Kept = false;
-  uint64_t LocalsShape = 0;
-  int LocalSlot = -1;  // -1: not among the locals
+  struct Local {
+    uint64_t Shape = 0;
+    int Slot = -1;  // -1: not among the locals
+    bool Kept = false;
+  };
+  Local Recent[2];  // the last shape met first
   uint64_t GlobalsGeneration = 0;
   xxCmdData* Global = nullptr;
 };
