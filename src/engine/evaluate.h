@@ -52,6 +52,9 @@ QStringList EvaluatePieces(const QString& text, const QString& separator);
 using ParsedValue = std::shared_ptr<const ValueForm>;
 ParsedValue ParseValue(const QString& text);
 Evaluated EvaluateParsed(const ValueForm& form);
+// EvaluateParsed stored into a variable entry: a whole number that arithmetic computed is stored
+// as its number (AssignNumber), its text written only when it is read.
+void StoreParsed(xxCmdData& variable, const ValueForm& form);
 double EvaluateParsedToNumber(const ValueForm& form);
 
 // ⟦X は 値⟧: SetVariable(name, EvaluateValue(value)), appending in place when the value is the

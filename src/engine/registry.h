@@ -32,8 +32,11 @@ struct xxCmdData {
 
   // Variables: derived from Value and dropped whenever it changes (see variables.cpp).
   std::shared_ptr<struct ListIndex> Index;  // element positions, built on the first indexed read
-  double Number = 0;                        // Value as a number when NumberState is 1
-  int8_t NumberState = 0;                   // 0 unknown, 1 numeric, 2 not numeric
+  double Number = 0;                        // Value as a number when NumberState is 1 or 3
+  // 0 unknown, 1 numeric, 2 not numeric, 3 numeric with Value not written yet: a computed
+  // number is often only read as a number again (a counter, a sum), so its text is written
+  // when something first reads it (VariableText).
+  int8_t NumberState = 0;
 
   // Joining and splitting again at "," means an item holding "a,b" becomes two particles.
   void SetJoshi(const QStringList& particles) { Joshi = particles.join(u',').split(u','); }

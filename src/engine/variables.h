@@ -50,9 +50,17 @@ bool PlainVariableKey(const QString& name, QString& folded);
 // Stores a whole value into a variable entry, dropping what was derived from the old one.
 void AssignValue(xxCmdData& variable, const QString& value);
 
-// Stores a number (NumberState 1), its text written as FormatNumber writes it, reusing the
-// variable's own text storage where it can.
+// Stores a number; its text, written as FormatNumber writes it (reusing the variable's own
+// text storage where it can), is left for the first reader (NumberState 3).
 void AssignNumber(xxCmdData& variable, double number);
+
+// The variable's text, written first when only its number was stored. Every reader of a
+// variable's Value goes through here.
+void WritePendingText(xxCmdData& variable);
+inline const QString& VariableText(xxCmdData& variable) {
+  if (variable.NumberState == 3) WritePendingText(variable);
+  return variable.Value;
+}
 
 // Empties the caches of parsed variable names (start of a top-level run).
 void ClearVariableCaches();
