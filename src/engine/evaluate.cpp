@@ -430,6 +430,25 @@ ParsedValue ParseValue(const QString& text) { return FormOf(text); }
 
 Evaluated EvaluateParsed(const ValueForm& form) { return Evaluate(form); }
 
+Evaluated EvaluateParsedLazy(const ValueForm& form) {
+  if (form.Kind == Rule::Arithmetic) {
+    const NestedEvaluation nested(form.Text.size());
+    if (nested.Refused()) return {};
+    const double x = RunArithmetic(form);
+    if (!ExactWhole(x)) return Computed(x);
+    return Evaluated{QString(), x, true, true};
+  }
+  if (form.Kind == Rule::Name) {
+    // A variable's pending number may be a fraction (a counter stepped from one): only a whole
+    // one is handed on without its text.
+    if (xxCmdData* v = FindVariableCached(form.Folded, form.Variable)) {
+      if (v->NumberState == 3 && ExactWhole(v->Number)) return Evaluated{QString(), v->Number, true, true};
+      return FromVariable(*v);
+    }
+  }
+  return Evaluate(form);
+}
+
 void StoreParsed(xxCmdData& variable, const ValueForm& form) {
   if (form.Kind == Rule::Arithmetic) {
     const NestedEvaluation nested(form.Text.size());
