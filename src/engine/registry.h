@@ -53,6 +53,14 @@ class KeyedCollection {
   // Returns false (and adds nothing) when the key exists.
   bool Add(const QString& key, std::unique_ptr<xxCmdData> entry);
   bool AddFolded(const QString& foldedKey, std::unique_ptr<xxCmdData> entry);
+  // What adding a key to a collection of one shape gave: a line that declares the same names
+  // call after call (⟦ここだけの変数⟧) meets the same shape, where the key is known to be absent
+  // and its shape after it known, so it adds without a search.
+  struct KnownAdd {
+    uint64_t From = 0;
+    uint64_t To = 0;  // 0: nothing known
+  };
+  bool AddFolded(const QString& foldedKey, std::unique_ptr<xxCmdData> entry, KnownAdd& known);
   xxCmdData* Find(const QString& key) const { return FindFolded(FoldKey(key)); }
   xxCmdData* FindFolded(const QString& foldedKey) const;
   bool Remove(const QString& key);
