@@ -206,7 +206,8 @@ Evaluated EvaluateNamed(const ValueForm& form, const QString& text, const QStrin
   const EvaluationHooks& hooks = EvalHooks();
   QString value;
   if (hooks.CallFunctionAt) {
-    if (hooks.CallFunctionAt(form.FunctionSite, name, arguments, value)) return TextOnly(value);
+    Evaluated returned;
+    if (hooks.CallFunctionAt(form.FunctionSite, name, arguments, returned)) return returned;
   } else if (hooks.CallFunction && hooks.CallFunction(name, arguments, value)) {
     return TextOnly(value);
   }

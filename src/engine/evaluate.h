@@ -85,9 +85,10 @@ struct EvaluationHooks {
   bool (*TableConstant)(const QString& name, QString& value) = nullptr;
   bool (*CallUserFunction)(const QString& name, const QString& arguments, QString& value) = nullptr;
   // The same two calls for a call site that keeps what it resolved in `site` (made on the first
-  // call, replaced, never changed in place, when what it depends on changes).
+  // call, replaced, never changed in place, when what it depends on changes); a function's value
+  // keeps the number its handler set.
   bool (*CallFunctionAt)(std::shared_ptr<const FunctionCallSite>& site, const QString& name,
-                         const QString& arguments, QString& value) = nullptr;
+                         const QString& arguments, Evaluated& value) = nullptr;
   // The user function's value keeps the number its return computed.
   bool (*CallUserFunctionAt)(std::shared_ptr<const ProcedureCallSite>& site, const QString& name,
                              const QString& arguments, Evaluated& value) = nullptr;
