@@ -45,7 +45,8 @@ bool ScanNumeric(const QString& textIn, double* value) {
   while (a < b && text[a] == u' ') ++a;
   while (b > a && text[b - 1] == u' ') --b;
   if (a == b) return false;
-  const char16_t* s = reinterpret_cast<const char16_t*>(text.utf16());
+  // constData, not utf16: a text that views a table (QString::fromRawData) would be copied.
+  const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
 
   // &H and &O forms.
   if (b - a >= 3 && s[a] == u'&') {
@@ -177,9 +178,34 @@ int WholeDigits(double value, char16_t (&buf)[20]) {
   return i;
 }
 
+// The texts of 0 to 9999, four places each with the digits at the right: counters, indexes and
+// small results are handed out as views of this table, without allocating a text each time.
+constexpr int kSmallTexts = 10000;
+struct SmallTextTable {
+  char16_t Places[kSmallTexts * 4] = {};
+  constexpr SmallTextTable() {
+    for (int n = 0; n < kSmallTexts; ++n)
+      for (int k = 3, m = n; k >= 0; --k, m /= 10) Places[n * 4 + k] = static_cast<char16_t>(u'0' + m % 10);
+  }
+};
+constexpr SmallTextTable kSmallTextTable;
+
+bool IsSmallWhole(double value) { return value >= 0 && value < kSmallTexts && value == std::trunc(value); }
+
+QString SmallText(double value) {
+  const int n = static_cast<int>(value);
+  const qsizetype length = n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 4;
+  const char16_t* digits = kSmallTextTable.Places + n * 4 + (4 - length);
+  return QString::fromRawData(reinterpret_cast<const QChar*>(digits), length);
+}
+
 }  // namespace
 
 void WriteNumber(QString& out, double value) {
+  if (IsSmallWhole(value)) {
+    out = SmallText(value);
+    return;
+  }
   if (value != 0 && std::fabs(value) < 1e15 && value == std::trunc(value)) {
     char16_t buf[20];
     const int i = WholeDigits(value, buf);
@@ -193,6 +219,7 @@ void WriteNumber(QString& out, double value) {
 
 QString FormatNumber(double value) {
   if (value == 0) return QStringLiteral("0");
+  if (IsSmallWhole(value)) return SmallText(value);
   // Whole numbers of up to 15 digits are the common case (counters, indexes): written directly.
   if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
     char16_t buf[20];

@@ -108,19 +108,21 @@ QStringList SplitArguments(const QString& text, bool evaluate) {
   return values;
 }
 
-void EvaluateArguments(const QString& text, QStringList& values, std::vector<std::pair<bool, double>>& numbers) {
+void EvaluateArguments(const QString& text, ArgumentTexts& values, ArgumentNumbers& numbers) {
   if (text.size() > kLongestKept) {
-    values = SplitArguments(text, true);
-    numbers.assign(static_cast<size_t>(values.size()), {false, 0.0});
+    for (QString& piece : SplitArguments(text, true)) {
+      values.append(std::move(piece));
+      numbers.append({false, 0.0});
+    }
     return;
   }
   const KeptPieces pieces = SplitRecent(text);
   values.reserve(pieces->Texts.size());
-  numbers.reserve(static_cast<size_t>(pieces->Texts.size()));
+  numbers.reserve(pieces->Texts.size());
   for (qsizetype i = 0; i < pieces->Texts.size(); ++i) {
     Evaluated e = EvaluatePiece(*pieces, i);
-    numbers.emplace_back(e.NumberKnown, e.Number);
-    values << std::move(e.Text);
+    numbers.append({e.NumberKnown, e.Number});
+    values.append(std::move(e.Text));
   }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -13,7 +14,10 @@ namespace vesko {
 // The pieces as written (or evaluated, with `evaluate`).
 QStringList SplitArguments(const QString& text, bool evaluate);
 // The pieces evaluated, and for each whether its evaluation knew its number, and the number.
-void EvaluateArguments(const QString& text, QStringList& values, std::vector<std::pair<bool, double>>& numbers);
+// Kept inline up to four pieces: a built-in call in a loop then allocates no list per pass.
+using ArgumentTexts = QVarLengthArray<QString, 4>;
+using ArgumentNumbers = QVarLengthArray<std::pair<bool, double>, 4>;
+void EvaluateArguments(const QString& text, ArgumentTexts& values, ArgumentNumbers& numbers);
 
 // Slot conversions: a numeric piece that fits is stored (whole numbers rounded, halves to the
 // even neighbour); anything else leaves the slot as it was and answers false.

@@ -255,7 +255,9 @@ double OrderNumber(const QString& value) { return NumericValue(value); }
 
 // A value whose number is known and whose text is that whole number written plainly (digits, an
 // optional minus, at most 15 digits): as a text it reads as that number, and it formats exactly.
+// A text not written yet is the text of such a number.
 bool PlainWhole(const Evaluated& value) {
+  if (value.TextPending) return true;
   if (!value.NumberKnown) return false;
   const QString& t = value.Text;
   const qsizetype start = !t.isEmpty() && t[0] == u'-' ? 1 : 0;
@@ -266,15 +268,19 @@ bool PlainWhole(const Evaluated& value) {
 }
 
 // SameValue without formatting when both are plain whole numbers.
-bool SameEvaluated(const Evaluated& a, const Evaluated& b) {
+bool SameEvaluated(Evaluated& a, Evaluated& b) {
   if (PlainWhole(a) && PlainWhole(b)) return a.Number == b.Number;
+  WriteText(a);
+  WriteText(b);
   return SameValue(a.Text, b.Text);
 }
 
 double OrderNumber(const Evaluated& value) { return PlainWhole(value) ? value.Number : OrderNumber(value.Text); }
 
 bool Compare(const ParsedCondition& c) {
-  const Evaluated leftValue = EvaluateParsed(*c.LeftForm);
+  // A comparison of values mostly wants their numbers: a computed one need not be written out.
+  Evaluated leftValue = EvaluateParsedLazy(*c.LeftForm);
+  if (c.Kind != RightKind::Value) WriteText(leftValue);
   const QString& left = leftValue.Text;
   switch (c.Kind) {
     case RightKind::TypeTest: {
@@ -310,7 +316,7 @@ bool Compare(const ParsedCondition& c) {
     case RightKind::Value:
       break;
   }
-  const Evaluated right = EvaluateParsed(*c.RightForm);
+  Evaluated right = EvaluateParsedLazy(*c.RightForm);
   switch (c.Mode) {
     case ConditionMode::NotEqual:
       return !SameEvaluated(leftValue, right);

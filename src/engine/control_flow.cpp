@@ -14,6 +14,7 @@
 #include "engine/evaluate.h"
 #include "engine/procedures.h"
 #include "engine/program_text.h"
+#include "engine/record_plan.h"
 #include "engine/registry.h"
 #include "engine/statement_runner.h"
 
@@ -55,7 +56,7 @@ bool SameValue(const QString& value, const QString& caseValue) {
 // are parsed once and keep their bindings like any other record. A then-part that is itself a
 // もし is kept as the next link of a chain, cut from the same text, so a line of many nested
 // one-line もし is neither copied once per level nor run by nesting.
-struct IfPlan : RecordPlan {
+struct IfPlan final : RecordPlan {
   Message SyntaxError = Message::None;  // set when the line cannot be read
   QString Condition;
   int Mode = ConditionMode::Equal;
@@ -199,7 +200,7 @@ std::shared_ptr<IfPlan> PlanIf(const QString& t) {
 
 // The plan kept on a もし record, or on a 他でもし line (`chained`: its text after "他でもし").
 const IfPlan& PlanOf(StatementRecord& record, bool chained) {
-  auto* plan = dynamic_cast<IfPlan*>(record.Plan.get());
+  auto* plan = PlanAs<IfPlan>(record.Plan);
   if (!plan) {
     record.Plan = PlanIf(chained ? record.Text.mid(4) : record.Operand);
     plan = static_cast<IfPlan*>(record.Plan.get());

@@ -68,6 +68,10 @@ struct EngineState {
   std::vector<std::vector<StatementRecord>> RetiredStatements;
 };
 
-EngineState& State();
+// Inline: nearly every statement and handler asks for it, often several times.
+inline EngineState& State() {
+  static EngineState state;
+  return state;
+}
 
 }  // namespace vesko

@@ -192,7 +192,7 @@ bool ExactWhole(double x) { return x == std::trunc(x) && std::fabs(x) < 1e15; }
 Evaluated Computed(double x) { return Evaluated{FormatNumber(x), x, ExactWhole(x)}; }
 
 Evaluated FromVariable(xxCmdData& v) {
-  Evaluated e{v.Value, 0, false};
+  Evaluated e{VariableText(v), 0, false};
   if (v.NumberState == 1) {
     e.Number = v.Number;
     e.NumberKnown = true;
@@ -206,7 +206,8 @@ Evaluated EvaluateNamed(const ValueForm& form, const QString& text, const QStrin
   const EvaluationHooks& hooks = EvalHooks();
   QString value;
   if (hooks.CallFunctionAt) {
-    if (hooks.CallFunctionAt(form.FunctionSite, name, arguments, value)) return TextOnly(value);
+    Evaluated returned;
+    if (hooks.CallFunctionAt(form.FunctionSite, name, arguments, returned)) return returned;
   } else if (hooks.CallFunction && hooks.CallFunction(name, arguments, value)) {
     return TextOnly(value);
   }
@@ -430,6 +431,42 @@ ParsedValue ParseValue(const QString& text) { return FormOf(text); }
 
 Evaluated EvaluateParsed(const ValueForm& form) { return Evaluate(form); }
 
+Evaluated EvaluateParsedLazy(const ValueForm& form) {
+  if (form.Kind == Rule::Arithmetic) {
+    const NestedEvaluation nested(form.Text.size());
+    if (nested.Refused()) return {};
+    const double x = RunArithmetic(form);
+    if (!ExactWhole(x)) return Computed(x);
+    return Evaluated{QString(), x, true, true};
+  }
+  if (form.Kind == Rule::Name) {
+    // A variable's pending number may be a fraction (a counter stepped from one): only a whole
+    // one is handed on without its text.
+    if (xxCmdData* v = FindVariableCached(form.Folded, form.Variable)) {
+      if (v->NumberState == 3 && ExactWhole(v->Number)) return Evaluated{QString(), v->Number, true, true};
+      return FromVariable(*v);
+    }
+  }
+  return Evaluate(form);
+}
+
+void StoreParsed(xxCmdData& variable, const ValueForm& form) {
+  if (form.Kind == Rule::Arithmetic) {
+    const NestedEvaluation nested(form.Text.size());
+    const double x = nested.Refused() ? 0 : RunArithmetic(form);
+    if (nested.Refused()) AssignValue(variable, QString());
+    else if (ExactWhole(x)) AssignNumber(variable, x);
+    else AssignValue(variable, FormatNumber(x));
+    return;
+  }
+  const Evaluated e = Evaluate(form);
+  AssignValue(variable, e.Text);
+  if (e.NumberKnown) {
+    variable.Number = e.Number;
+    variable.NumberState = 1;
+  }
+}
+
 double EvaluateParsedToNumber(const ValueForm& form) {
   if (form.Kind == Rule::Numeric) return form.Number;
   if (form.Kind == Rule::Name) {
@@ -452,10 +489,11 @@ void AssignEvaluated(const QString& name, const QString& valueText) {
     const Form left = FormOf(form->Left);
     if (left->Kind == Rule::Name && PlainVariableKey(name, folded) && folded == left->Folded) {
       if (xxCmdData* v = FindVariableFolded(folded)) {
-        QString before = v->Value;
+        QString before = VariableText(*v);
         const QString right = EvaluateFull(form->Right).Text;
         v = FindVariableFolded(folded);
-        if (v && v->Value.constData() == before.constData() && v->Value.size() == before.size()) {
+        // A number stored meanwhile leaves the text storage as it was: it changed S too.
+        if (v && v->NumberState != 3 && v->Value.constData() == before.constData() && v->Value.size() == before.size()) {
           before.clear();
           v->Value.append(right);
           v->Index.reset();

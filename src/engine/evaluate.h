@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "base/colours.h"
+#include "base/number_text.h"
 #include "engine/statement.h"
 
 namespace vesko {
@@ -25,6 +26,9 @@ struct Evaluated {
   QString Text;
   double Number = 0;
   bool NumberKnown = false;
+  // Only from EvaluateParsedLazy: Text is left empty and stands for FormatNumber(Number), the
+  // text of a whole number below 10^15 (WriteText writes it).
+  bool TextPending = false;
 };
 
 QString EvaluateValue(const QString& text);
@@ -52,6 +56,17 @@ QStringList EvaluatePieces(const QString& text, const QString& separator);
 using ParsedValue = std::shared_ptr<const ValueForm>;
 ParsedValue ParseValue(const QString& text);
 Evaluated EvaluateParsed(const ValueForm& form);
+// EvaluateParsed for a reader that mostly wants the number (a comparison): a whole number that
+// arithmetic computed, or that a variable holds without its text, comes back TextPending.
+Evaluated EvaluateParsedLazy(const ValueForm& form);
+inline void WriteText(Evaluated& value) {
+  if (!value.TextPending) return;
+  value.Text = FormatNumber(value.Number);
+  value.TextPending = false;
+}
+// EvaluateParsed stored into a variable entry: a whole number that arithmetic computed is stored
+// as its number (AssignNumber), its text written only when it is read.
+void StoreParsed(xxCmdData& variable, const ValueForm& form);
 double EvaluateParsedToNumber(const ValueForm& form);
 
 // ⟦X は 値⟧: SetVariable(name, EvaluateValue(value)), appending in place when the value is the
@@ -70,9 +85,10 @@ struct EvaluationHooks {
   bool (*TableConstant)(const QString& name, QString& value) = nullptr;
   bool (*CallUserFunction)(const QString& name, const QString& arguments, QString& value) = nullptr;
   // The same two calls for a call site that keeps what it resolved in `site` (made on the first
-  // call, replaced, never changed in place, when what it depends on changes).
+  // call, replaced, never changed in place, when what it depends on changes); a function's value
+  // keeps the number its handler set.
   bool (*CallFunctionAt)(std::shared_ptr<const FunctionCallSite>& site, const QString& name,
-                         const QString& arguments, QString& value) = nullptr;
+                         const QString& arguments, Evaluated& value) = nullptr;
   // The user function's value keeps the number its return computed.
   bool (*CallUserFunctionAt)(std::shared_ptr<const ProcedureCallSite>& site, const QString& name,
                              const QString& arguments, Evaluated& value) = nullptr;

@@ -201,6 +201,17 @@ void NotAvailable(FunctionCall& call) { ReportNotAvailable(call.Name); }
 
 }  // namespace
 
+void FunctionCall::SetResultNumber(double value) {
+  Result = FormatNumber(value);
+  // Whole numbers below 10^15 are written exactly, so the text reads back as this number.
+  if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+    ResultNumber = value;
+    ResultNumberText = Result;
+  } else {
+    ResultNumberText = QString();
+  }
+}
+
 [[noreturn]] void FailFunction() { throw FunctionFailure{}; }
 
 [[noreturn]] void FailOverflow() {
@@ -222,13 +233,18 @@ int16_t ToWhole16(double value) {
 }
 
 ArgumentList::ArgumentList(const QString& text, bool evaluate) {
-  if (evaluate) EvaluateArguments(text, pieces_, numbers_);
-  else pieces_ = SplitArguments(text, false);
+  if (evaluate) {
+    EvaluateArguments(text, pieces_, numbers_);
+    return;
+  }
+  for (const QString& piece : SplitArguments(text, false)) pieces_.append(piece);
 }
 
+QString ArgumentList::Text(int i) const { return i >= 0 && i < pieces_.size() ? pieces_[i] : QString(); }
+
 bool ArgumentList::KnownNumber(int i, double& number) const {
-  if (i < 0 || static_cast<size_t>(i) >= numbers_.size() || !numbers_[static_cast<size_t>(i)].first) return false;
-  number = numbers_[static_cast<size_t>(i)].second;
+  if (i < 0 || i >= numbers_.size() || !numbers_[i].first) return false;
+  number = numbers_[i].second;
   return true;
 }
 
@@ -322,11 +338,11 @@ bool HasParticles(const xxCmdData& entry) {
 }
 
 // The handler's call with the argument text already bound to the function's particles.
-void RunFunction(const xxCmdData& entry, const QString& name, const QString& bound, QString& value) {
+void RunFunction(const xxCmdData& entry, const QString& name, const QString& bound, Evaluated& value) {
   // Arguments may hold calls of their own, nested as deep as the text goes.
   const NestedEvaluation nested(bound.size());
   if (nested.Refused()) {
-    value.clear();
+    value = {};
     return;
   }
   FunctionCall call;
@@ -341,7 +357,10 @@ void RunFunction(const xxCmdData& entry, const QString& name, const QString& bou
   } catch (const ScriptFailure& failure) {
     ReportFailure(failure);
   }
-  value = call.Result;
+  value.Text = std::move(call.Result);
+  value.NumberKnown = !call.ResultNumberText.isNull() && value.Text.constData() == call.ResultNumberText.constData() &&
+                      value.Text.size() == call.ResultNumberText.size();
+  value.Number = value.NumberKnown ? call.ResultNumber : 0;
 }
 
 }  // namespace
@@ -362,12 +381,14 @@ bool CallFunction(const QString& name, const QString& arguments, QString& value)
     value = TextByKey(205, name);
     return !value.isEmpty();
   }
-  RunFunction(*entry, name, HasParticles(*entry) ? BindFunctionArgs(arguments, *entry).join(u',') : arguments, value);
+  Evaluated result;
+  RunFunction(*entry, name, HasParticles(*entry) ? BindFunctionArgs(arguments, *entry).join(u',') : arguments, result);
+  value = std::move(result.Text);
   return true;
 }
 
 bool CallFunctionAt(std::shared_ptr<const FunctionCallSite>& site, const QString& name, const QString& arguments,
-                    QString& value) {
+                    Evaluated& value) {
   if (!site || site->Generation != FunctionRegistry().Generation()) {
     auto made = std::make_shared<FunctionCallSite>();
     made->Generation = FunctionRegistry().Generation();
@@ -378,8 +399,8 @@ bool CallFunctionAt(std::shared_ptr<const FunctionCallSite>& site, const QString
   }
   const std::shared_ptr<const FunctionCallSite> held = site;  // a handler may evaluate this very text again
   if (!held->Entry) {
-    value = held->Constant;
-    return !value.isEmpty();
+    value = Evaluated{held->Constant};
+    return !value.Text.isEmpty();
   }
   RunFunction(*held->Entry, name, held->Bound, value);
   return true;

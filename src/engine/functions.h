@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/arguments.h"
+#include "engine/evaluate.h"
 #include "engine/registry.h"
 
 namespace vesko {
@@ -19,6 +21,13 @@ struct FunctionCall {
   QString Result;
   QString Arguments;  // bound: one piece per particle joined with ",", or as written
   QString Name;       // the name the script used
+  // Result = FormatNumber(value). A whole number also reaches the caller's arithmetic as the
+  // number, so its text is not read back.
+  void SetResultNumber(double value);
+  // The number SetResultNumber wrote, valid while Result still shares the storage of
+  // ResultNumberText (the handler may have replaced Result since).
+  double ResultNumber = 0;
+  QString ResultNumberText;
 };
 
 // A handler ends early by throwing this (FailFunction, FailOverflow); the call then yields the
@@ -40,7 +49,7 @@ class ArgumentList {
  public:
   ArgumentList(const QString& text, bool evaluate);
   int Count() const { return static_cast<int>(pieces_.size()); }
-  QString Text(int i) const { return pieces_.value(i); }
+  QString Text(int i) const;
   int16_t Int16(int i, int16_t otherwise = 0) const;
   int32_t Int32(int i, int32_t otherwise = 0) const;
   double Double(int i, double otherwise = 0) const;
@@ -48,8 +57,8 @@ class ArgumentList {
  private:
   // A piece's number when its evaluation computed it (then it need not be read from the text).
   bool KnownNumber(int i, double& number) const;
-  QStringList pieces_;
-  std::vector<std::pair<bool, double>> numbers_;  // evaluated pieces: known, number
+  ArgumentTexts pieces_;
+  ArgumentNumbers numbers_;  // evaluated pieces: known, number
 };
 
 struct FunctionBinding {
@@ -72,6 +81,6 @@ bool CallFunction(const QString& name, const QString& arguments, QString& value)
 // The same for a call site that keeps the entry and the bound argument text in `site`.
 struct FunctionCallSite;
 bool CallFunctionAt(std::shared_ptr<const FunctionCallSite>& site, const QString& name, const QString& arguments,
-                    QString& value);
+                    Evaluated& value);
 
 }  // namespace vesko

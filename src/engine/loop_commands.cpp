@@ -13,6 +13,7 @@
 #include "engine/particles.h"
 #include "engine/procedures.h"
 #include "engine/program_text.h"
+#include "engine/record_plan.h"
 #include "engine/registry.h"
 #include "engine/statement_runner.h"
 #include "engine/variables.h"
@@ -239,14 +240,30 @@ void CmdLoop(StatementRecord& record, ExecContext& context) {
   context.Flow = body.isEmpty() ? RunBlockBody(plan, s.CurrentLine) : RunOneLineBody(plan, body);
 }
 
+namespace {
+// What ⟦…から抜ける⟧ and ⟦値で抜ける⟧ work out once: what they leave and the value they return.
+struct LeavePlan final : RecordPlan {
+  Flow Leaves = Flow::LeaveProcedure;
+  ParsedValue Value;  // null: no value
+};
+}  // namespace
+
 void CmdLeave(StatementRecord& record, ExecContext& context) {
-  const QStringList& extra = BoundExtras(record, {u"から", u"で"});
-  const QString what = extra[0].isEmpty() ? record.Operand : extra[0];
-  const QString value = extra[1];  // a copy: evaluating may run this very record again
-  if (!value.isEmpty()) SetReturnValue(EvaluateFull(value));
-  if (what == u"もし") context.Flow.Kind = Flow::LeaveIf;
-  else if (what == u"繰り返し") context.Flow.Kind = Flow::LeaveLoop;
-  else context.Flow.Kind = Flow::LeaveProcedure;
+  std::shared_ptr<RecordPlan> held = record.Plan;  // evaluating may run this very record again
+  auto* plan = PlanAs<LeavePlan>(held);
+  if (!plan) {
+    const QStringList extra = BoundExtras(record, {u"から", u"で"});
+    auto made = std::make_shared<LeavePlan>();
+    const QString what = extra[0].isEmpty() ? record.Operand : extra[0];
+    if (what == u"もし") made->Leaves = Flow::LeaveIf;
+    else if (what == u"繰り返し") made->Leaves = Flow::LeaveLoop;
+    if (!extra[1].isEmpty()) made->Value = ParseValue(extra[1]);
+    plan = made.get();
+    held = made;
+    record.Plan = std::move(made);
+  }
+  if (plan->Value) SetReturnValue(EvaluateParsed(*plan->Value));
+  context.Flow.Kind = plan->Leaves;
 }
 
 namespace {

@@ -358,10 +358,7 @@ void BindArgument(xxCmdData& local, const CallArgument& argument, const QString&
     byReference.emplace_back(parameter, argument.Text);
     return;
   }
-  const Evaluated e = EvaluateParsed(*argument.Form);
-  local.Value = e.Text;
-  local.Number = e.NumberKnown ? e.Number : 0;
-  local.NumberState = e.NumberKnown ? 1 : 0;
+  StoreParsed(local, *argument.Form);
 }
 
 // Binds the arguments to the call's locals (none without a parameter list), runs the body and
@@ -403,7 +400,7 @@ int Invoke(const xxCmdData& entry, const QString& /*name*/, const std::shared_pt
   std::vector<std::pair<QString, QString>> results;
   if (entry.Name.startsWith(u'!'))
     for (const auto& [parameter, variable] : byReference)
-      if (const xxCmdData* local = locals->Find(parameter)) results.emplace_back(variable, local->Value);
+      if (xxCmdData* local = locals->Find(parameter)) results.emplace_back(variable, VariableText(*local));
   g_frames.pop_back();
   SetLocalVariables(callerLocals);
   if (g_frames.empty()) g_unwinding = false;

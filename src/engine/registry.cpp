@@ -90,6 +90,23 @@ bool KeyedCollection::AddFolded(const QString& folded, std::unique_ptr<xxCmdData
   return true;
 }
 
+bool KeyedCollection::AddFolded(const QString& folded, std::unique_ptr<xxCmdData> entry, KnownAdd& known) {
+  // Equal shapes hold the same keys in the same order, so the key is absent and the step is the
+  // one taken before.
+  if (known.To != 0 && known.From == shape_ && items_.size() + 1 < kLinearLimit && index_.isEmpty()) {
+    shape_ = known.To;
+    shapes_.push_back(shape_);
+    keys_.push_back(folded);
+    items_.push_back(std::move(entry));
+    generation_ = ++g_lastGeneration;
+    return true;
+  }
+  const uint64_t from = shape_;
+  if (!AddFolded(folded, std::move(entry))) return false;
+  known = items_.size() < kLinearLimit ? KnownAdd{from, shape_} : KnownAdd{};
+  return true;
+}
+
 bool KeyedCollection::Remove(const QString& key) {
   const QString folded = FoldKey(key);
   const xxCmdData* entry = FindFolded(folded);

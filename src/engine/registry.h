@@ -32,8 +32,11 @@ struct xxCmdData {
 
   // Variables: derived from Value and dropped whenever it changes (see variables.cpp).
   std::shared_ptr<struct ListIndex> Index;  // element positions, built on the first indexed read
-  double Number = 0;                        // Value as a number when NumberState is 1
-  int8_t NumberState = 0;                   // 0 unknown, 1 numeric, 2 not numeric
+  double Number = 0;                        // Value as a number when NumberState is 1 or 3
+  // 0 unknown, 1 numeric, 2 not numeric, 3 numeric with Value not written yet: a computed
+  // number is often only read as a number again (a counter, a sum), so its text is written
+  // when something first reads it (VariableText).
+  int8_t NumberState = 0;
 
   // Joining and splitting again at "," means an item holding "a,b" becomes two particles.
   void SetJoshi(const QStringList& particles) { Joshi = particles.join(u',').split(u','); }
@@ -50,6 +53,14 @@ class KeyedCollection {
   // Returns false (and adds nothing) when the key exists.
   bool Add(const QString& key, std::unique_ptr<xxCmdData> entry);
   bool AddFolded(const QString& foldedKey, std::unique_ptr<xxCmdData> entry);
+  // What adding a key to a collection of one shape gave: a line that declares the same names
+  // call after call (⟦ここだけの変数⟧) meets the same shape, where the key is known to be absent
+  // and its shape after it known, so it adds without a search.
+  struct KnownAdd {
+    uint64_t From = 0;
+    uint64_t To = 0;  // 0: nothing known
+  };
+  bool AddFolded(const QString& foldedKey, std::unique_ptr<xxCmdData> entry, KnownAdd& known);
   xxCmdData* Find(const QString& key) const { return FindFolded(FoldKey(key)); }
   xxCmdData* FindFolded(const QString& foldedKey) const;
   bool Remove(const QString& key);

@@ -102,6 +102,7 @@ namespace {
 struct LocalNamesPlan final : RecordPlan {
   QStringList Names;
   std::vector<QString> Keys;
+  std::vector<KeyedCollection::KnownAdd> Known;  // per name: what adding it gave last time
 };
 }  // namespace
 
@@ -112,6 +113,7 @@ void SetLocalNames(StatementRecord& record, ExecContext&) {
     auto made = std::make_shared<LocalNamesPlan>();
     made->Names = SplitToList(record.Operand);
     for (const QString& name : made->Names) made->Keys.push_back(FoldKey(name));
+    made->Known.resize(made->Keys.size());
     plan = made.get();
     held = made;
     record.Plan = std::move(made);
@@ -120,7 +122,8 @@ void SetLocalNames(StatementRecord& record, ExecContext&) {
   for (qsizetype i = 0; i < plan->Names.size(); ++i) {
     std::unique_ptr<xxCmdData> entry = locals.TakeEntry();
     entry->Name = plan->Names[i];
-    if (!locals.AddFolded(plan->Keys[static_cast<size_t>(i)], std::move(entry))) break;
+    const auto k = static_cast<size_t>(i);
+    if (!locals.AddFolded(plan->Keys[k], std::move(entry), plan->Known[k])) break;
   }
 }
 

@@ -38,7 +38,7 @@ ListIndex& IndexOf(xxCmdData& v) {
   if (!v.Index) {
     auto index = std::make_shared<ListIndex>();
     index->RowStarts.push_back(0);
-    const QString& t = v.Value;
+    const QString& t = VariableText(v);
     for (qsizetype i = 0; i < t.size(); ++i) {
       const QChar c = t[i];
       if (IsSeparator(c)) {
@@ -159,8 +159,8 @@ bool RowRange(const QString& text, const ListIndex& index, int64_t row, qsizetyp
 
 QString ReadIndexed(xxCmdData& v, const QString& name, const QString& indexText) {
   const ElementIndex e = SplitIndex(indexText);
-  if (!e.FirstNumeric) return DictGet(v.Value, DictionaryKey(indexText, e));
-  const QString& text = v.Value;
+  if (!e.FirstNumeric) return DictGet(VariableText(v), DictionaryKey(indexText, e));
+  const QString& text = VariableText(v);
   ListIndex& index = IndexOf(v);
   int64_t col;
   qsizetype from = 0, to = text.size();
@@ -204,7 +204,7 @@ QString ReplaceField(const QString& rowIn, int64_t col, const QString& value) {
 // Writes field `col` of a one-index list in place when that keeps the index exact: appending a
 // field at the end, or replacing one whose text holds no separator or line break.
 bool WriteFieldInPlace(xxCmdData& v, int64_t col, const QString& value) {
-  if (col < 0 || v.Value.isEmpty()) return false;
+  if (col < 0 || VariableText(v).isEmpty()) return false;
   for (QChar c : value)
     if (IsSeparator(c) || c == u'\r' || c == u'\n') return false;
   ListIndex& index = IndexOf(v);
@@ -255,7 +255,7 @@ void SetIndexed(const ParsedName& parsed, const QString& nameText, const QString
   // Looked up after the index is evaluated (that may create the variable), and the text is not
   // copied before an in-place write, which would make the write copy the whole text.
   xxCmdData* existing = FindVariableFolded(parsed.Folded);
-  auto current = [&] { return existing ? existing->Value : QString(); };
+  auto current = [&] { return existing ? VariableText(*existing) : QString(); };
   QString whole;
   if (!e.FirstNumeric) {
     whole = DictSet(current(), DictionaryKey(parsed.Index, e), value);
@@ -306,13 +306,16 @@ xxCmdData* FindVariableFolded(const QString& foldedKey) {
 
 xxCmdData* FindVariableCached(const QString& foldedKey, VariableLookup& lookup) {
   const uint64_t shape = g_locals ? g_locals->Shape() : 0;
-  if (!lookup.Kept || lookup.LocalsShape != shape) {
-    lookup.Kept = true;
-    lookup.LocalsShape = shape;
-    lookup.LocalSlot = g_locals ? g_locals->IndexOfFolded(foldedKey) : -1;
-    lookup.GlobalsGeneration = 0;
+  VariableLookup::Local* local = &lookup.Recent[0];
+  if (!local->Kept || local->Shape != shape) {
+    if (lookup.Recent[1].Kept && lookup.Recent[1].Shape == shape) {
+      std::swap(lookup.Recent[0], lookup.Recent[1]);
+    } else {
+      lookup.Recent[1] = lookup.Recent[0];
+      *local = {shape, g_locals ? g_locals->IndexOfFolded(foldedKey) : -1, true};
+    }
   }
-  if (lookup.LocalSlot >= 0) return g_locals->At(static_cast<size_t>(lookup.LocalSlot));
+  if (local->Slot >= 0) return g_locals->At(static_cast<size_t>(local->Slot));
   const KeyedCollection& globals = GlobalVariables();
   if (lookup.GlobalsGeneration != globals.Generation()) {
     lookup.Global = globals.FindFolded(foldedKey);
@@ -328,9 +331,13 @@ void AssignValue(xxCmdData& variable, const QString& value) {
 }
 
 void AssignNumber(xxCmdData& variable, double number) {
-  WriteNumber(variable.Value, number);
   variable.Index.reset();
   variable.Number = number;
+  variable.NumberState = 3;
+}
+
+void WritePendingText(xxCmdData& variable) {
+  WriteNumber(variable.Value, variable.Number);
   variable.NumberState = 1;
 }
 
@@ -341,11 +348,11 @@ bool VariableNumber(xxCmdData& variable, double& number) {
     variable.NumberState = numeric ? 1 : 2;
   }
   number = variable.Number;
-  return variable.NumberState == 1;
+  return variable.NumberState != 2;
 }
 
 QString ReadElement(xxCmdData& variable, const QString& index) {
-  if (index.isEmpty()) return variable.Value;
+  if (index.isEmpty()) return VariableText(variable);
   return ReadIndexed(variable, variable.Name, index);
 }
 

@@ -25,11 +25,15 @@ xxCmdData* FindVariableFolded(const QString& foldedKey);
 
 // What one name resolved to: its position among locals of one shape (so the same name in every
 // call of a procedure is found without a search), or, when no local, the global it is while the
-// globals keep their stamp.
+// globals keep their stamp. Two shapes are kept: one value text (⟦n⟧) is read both before and
+// after a ⟦ここだけの変数⟧ line, or in two procedures, call after call.
 struct VariableLookup {
-  bool Kept = false;
-  uint64_t LocalsShape = 0;
-  int LocalSlot = -1;  // -1: not among the locals
+  struct Local {
+    uint64_t Shape = 0;
+    int Slot = -1;  // -1: not among the locals
+    bool Kept = false;
+  };
+  Local Recent[2];  // the last shape met first
   uint64_t GlobalsGeneration = 0;
   xxCmdData* Global = nullptr;
 };
@@ -46,9 +50,17 @@ bool PlainVariableKey(const QString& name, QString& folded);
 // Stores a whole value into a variable entry, dropping what was derived from the old one.
 void AssignValue(xxCmdData& variable, const QString& value);
 
-// Stores a number (NumberState 1), its text written as FormatNumber writes it, reusing the
-// variable's own text storage where it can.
+// Stores a number; its text, written as FormatNumber writes it (reusing the variable's own
+// text storage where it can), is left for the first reader (NumberState 3).
 void AssignNumber(xxCmdData& variable, double number);
+
+// The variable's text, written first when only its number was stored. Every reader of a
+// variable's Value goes through here.
+void WritePendingText(xxCmdData& variable);
+inline const QString& VariableText(xxCmdData& variable) {
+  if (variable.NumberState == 3) WritePendingText(variable);
+  return variable.Value;
+}
 
 // Empties the caches of parsed variable names (start of a top-level run).
 void ClearVariableCaches();

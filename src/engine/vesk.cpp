@@ -246,7 +246,7 @@ void Vesk::ErrMessage(const QString& message, int number, int icon, const QStrin
 QString Vesk::GetForEditor(int16_t flag) const {
   if (flag == 1) {
     QString out;
-    for (const auto& v : GlobalVariables().Items()) out += QStringLiteral("◆") + v->Name + QStringLiteral("\r\n") + v->Value + QStringLiteral("\r\n");
+    for (const auto& v : GlobalVariables().Items()) out += QStringLiteral("◆") + v->Name + QStringLiteral("\r\n") + VariableText(*v) + QStringLiteral("\r\n");
     return UnescapeListItem(out);
   }
   if (flag == 3) {

@@ -26,7 +26,7 @@ double WholeNumber(const FunctionCall& call) { return EvaluateNumber(call.Argume
 void SetNumber(FunctionCall& call, double value) {
   if (std::isnan(value)) FailFunction();
   if (std::isinf(value)) FailOverflow();
-  call.Result = FormatNumber(value);
+  call.SetResultNumber(value);
 }
 
 // ---- rounding ------------------------------------------------------------------------------

@@ -31,7 +31,7 @@ const QString kLineBreak = QStringLiteral("\r\n");
 // Functions of one argument and no particles take their whole argument text as one value.
 QString WholeValue(const FunctionCall& call) { return EvaluateValue(call.Arguments); }
 
-void SetNumber(FunctionCall& call, qsizetype n) { call.Result = QString::number(n); }
+void SetNumber(FunctionCall& call, qsizetype n) { call.SetResultNumber(static_cast<double>(n)); }
 
 // Non-overlapping occurrences, left to right.
 qsizetype CountNonOverlapping(const QString& text, const QString& search) {

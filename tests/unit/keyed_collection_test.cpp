@@ -85,6 +85,32 @@ TEST(KeyedCollection, TruncateKeepsTheShapeOfTheFirstKeys) {
   EXPECT_EQ(grown.Size(), 9u);
 }
 
+// A name added again to a collection of the shape it was added to before takes the step it took
+// then; to a collection of another shape (one that holds the key already, one grown past the
+// ordered search) it is added, or refused, as any key is.
+TEST(KeyedCollection, KnownAddRepeatsOnlyOnTheSameShape) {
+  KeyedCollection::KnownAdd known;
+  KeyedCollection first, second, holding, grown, plain;
+  for (KeyedCollection* c : {&first, &second, &holding, &plain}) c->Add(QStringLiteral("n"), Entry(QStringLiteral("n")));
+  holding.Add(QStringLiteral("x"), Entry(QStringLiteral("x")));
+  for (int i = 0; i < 9; ++i) grown.Add(QString::number(i), Entry(QString::number(i)));
+  plain.Add(QStringLiteral("x"), Entry(QStringLiteral("plain")));
+
+  ASSERT_TRUE(first.AddFolded(QStringLiteral("x"), Entry(QStringLiteral("first")), known));
+  ASSERT_TRUE(second.AddFolded(QStringLiteral("x"), Entry(QStringLiteral("second")), known));
+  for (KeyedCollection* c : {&first, &second}) {
+    EXPECT_EQ(c->Shape(), plain.Shape());
+    EXPECT_EQ(c->IndexOfFolded(QStringLiteral("x")), 1);
+    EXPECT_EQ(c->Size(), 2u);
+  }
+  EXPECT_EQ(second.Find(QStringLiteral("X"))->Name, QStringLiteral("second"));
+  EXPECT_FALSE(holding.AddFolded(QStringLiteral("x"), Entry(QStringLiteral("again")), known));
+  EXPECT_EQ(holding.Size(), 2u);
+  EXPECT_TRUE(grown.AddFolded(QStringLiteral("x"), Entry(QStringLiteral("x")), known));
+  EXPECT_FALSE(grown.AddFolded(QStringLiteral("x"), Entry(QStringLiteral("again")), known));
+  EXPECT_EQ(grown.Find(QStringLiteral("x"))->Name, QStringLiteral("x"));
+}
+
 // A kept look-up answers from what it kept only while neither collection changed: a local that
 // appears, another locals collection, and a removed global are all seen.
 TEST(VariableLookup, FollowsLocalsAndGlobals) {
@@ -108,6 +134,40 @@ TEST(VariableLookup, FollowsLocalsAndGlobals) {
   EXPECT_EQ(FindVariableCached(key, lookup)->Value, QStringLiteral("global"));
   GlobalVariables().Remove(key);
   EXPECT_EQ(FindVariableCached(key, lookup), nullptr);
+  SetLocalVariables(nullptr);
+}
+
+// One name read under locals of several shapes in turn finds its own entry in each, the two
+// shapes it keeps and one that pushes the older out.
+TEST(VariableLookup, KeepsTwoShapesApart) {
+  GlobalVariables().Clear();
+  SetVariable(QStringLiteral("n"), QStringLiteral("global"));
+  KeyedCollection parameter, declared, other;
+  auto add = [](KeyedCollection& c, const char* key, const char* value) {
+    auto e = Entry(QString::fromLatin1(key));
+    e->Value = QString::fromLatin1(value);
+    c.Add(QString::fromLatin1(key), std::move(e));
+  };
+  add(parameter, "n", "parameter");
+  add(declared, "n", "declared");
+  add(declared, "x", "x");
+  add(other, "x", "x");
+  add(other, "n", "other");
+  VariableLookup lookup;
+  const QString key = QStringLiteral("n");
+  struct Step {
+    KeyedCollection* Locals;
+    const char* Expected;
+  };
+  const Step steps[] = {{&parameter, "parameter"}, {&declared, "declared"}, {&parameter, "parameter"},
+                        {&other, "other"},         {&declared, "declared"}, {nullptr, "global"},
+                        {&other, "other"},         {&parameter, "parameter"}};
+  for (const Step& step : steps) {
+    SetLocalVariables(step.Locals);
+    const xxCmdData* found = FindVariableCached(key, lookup);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->Value, QString::fromLatin1(step.Expected));
+  }
   SetLocalVariables(nullptr);
 }
 
