@@ -31,6 +31,8 @@ bool CouldNameObject(const QString& text) {
 }
 
 QString ObjectPart(const QString& target) {
+  // Most names reaching here are calls of functions and procedures: no "の", no property.
+  if (!target.contains(u'の')) return QString();
   const int of = FindNextOutside(target, QStringLiteral("の"), 0);
   return of > 0 ? target.left(of - 1) : QString();
 }

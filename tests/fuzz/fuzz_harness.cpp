@@ -1,7 +1,7 @@
 // The fuzzing harness: one engine per process, reset between inputs, kept from doing harm.
 #include "fuzz_harness.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QStringList>
 #include <atomic>
@@ -21,6 +21,7 @@
 #include "engine/startup.h"
 #include "engine/variables.h"
 #include "engine/vesk.h"
+#include "objects/widget_host.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 
@@ -136,7 +137,9 @@ void SetUp() {
   static int argc = 1;
   static char name[] = "ormica";
   static char* argv[] = {name, nullptr};
-  new QCoreApplication(argc, argv);
+  // Scripts make windows too: they exist offscreen, and every run ends by closing them.
+  new QApplication(argc, argv);
+  InstallWidgetHost();
   SetPrompts(std::make_unique<EmptyInputPrompts>());
   // Protection for registry changes, file writing and launching, and the restricted mode (no
   // foreign code, no folder trees, no downloads), both in the private settings store.
