@@ -43,6 +43,7 @@ void BindMenuCommands();
 void BindObjectCommands();
 void BindPrinting();
 void BindObjectCreation();
+void BindPlugins();
 void BindWindowCommands();
 void BindWindowProperties();
 
@@ -57,7 +58,7 @@ void BindAllModules() {
                          BindVariableCommands, BindArchives, BindFileSystem, BindGeneralFunctions,
                          BindLibraryCalls, BindListFunctions, BindListSort, BindNetwork, BindNumberFunctions,
                          BindPatterns, BindSettings, BindStringFunctions, BindStructures, BindSystemFunctions,
-                         BindTextFiles, BindLaunching, BindMessaging, BindPower, BindCommonDialogs, BindEventFunctions, BindMenuCommands, BindObjectCommands, BindObjectCreation, BindPrinting,
+                         BindTextFiles, BindLaunching, BindMessaging, BindPower, BindCommonDialogs, BindEventFunctions, BindMenuCommands, BindObjectCommands, BindObjectCreation, BindPlugins, BindPrinting,
                          BindWindowCommands, BindWindowProperties})
     bind();
 }

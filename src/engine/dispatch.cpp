@@ -29,7 +29,8 @@ int FindObjectSeparator(const QString& text) {
 // completed on the way (by the host, or as a user procedure call).
 bool ResolveCommand(StatementRecord& record) {
   EngineState& s = State();
-  // Object prefix: a plug-in object or the host may take the statement.
+  // Object prefix: a plug-in object or the host may take the statement. A plug-in that takes it
+  // leaves the record unresolved, so the next execution asks the plug-in again.
   QString objectName;
   int separator = FindObjectSeparator(record.Verb);
   const bool inVerb = separator > 0;
@@ -38,6 +39,13 @@ bool ResolveCommand(StatementRecord& record) {
   } else {
     separator = FindObjectSeparator(record.Text);
     objectName = separator > 0 ? record.Text.left(separator - 1) : record.Operand;
+  }
+  if (!objectName.isEmpty() && objectName != kHostName) {
+    const QString verb = inVerb ? record.Verb.mid(separator) : record.Verb;
+    const QString argument = inVerb ? record.Operand : separator > 0 ? record.Operand.mid(separator) : QString();
+    const auto answer = Host().RunPluginCommand(objectName, verb, argument);
+    if (answer != ObjectHost::PluginAnswer::NotPlugin) record.Verb = verb;
+    if (answer == ObjectHost::PluginAnswer::Handled) return false;
   }
   if (!objectName.isEmpty() && objectName == kHostName) {
     QString argument = record.Operand;

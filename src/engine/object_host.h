@@ -21,6 +21,15 @@ class ObjectHost {
   // otherwise reports nothing and returns false, so the statement assigns a variable instead.
   virtual bool SetPropertyIfAny(const QString& /*name*/, const QString& /*valueText*/) { return false; }
 
+  // A statement addressed to a plug-in object (⟦メールの送信⟧, or ダウンロード handing an ftp
+  // address to ＦＴＰ): NotPlugin when `objectName` names none, else whether the plug-in took the
+  // command (`verb` with the object's name and "の" already taken off).
+  enum class PluginAnswer { NotPlugin, Declined, Handled };
+  virtual PluginAnswer RunPluginCommand(const QString& /*objectName*/, const QString& /*verb*/,
+                                        const QString& /*argument*/) {
+    return PluginAnswer::NotPlugin;
+  }
+
   // Lets pending window events run (event procedures included). Called through PumpEvents.
   virtual void ProcessEvents() {}
   // True while something can still raise an event (an open window, a running timer): 待機 keeps

@@ -1,8 +1,8 @@
 // The network: web pages and files over HTTP through libcurl. Only http and https are spoken,
 // certificates are always verified, redirects stay on http/https and are limited, a stalled
 // server times out, and a page fetched into memory has a size limit. Addresses shown in reports
-// lose any user name and password they carry.
-#include <curl/curl.h>
+// lose any user name and password they carry. Other addresses of ダウンロード, and アップロード, go to
+// the plug-in object ＦＴＰ.
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -15,10 +15,11 @@
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/functions.h"
+#include "engine/object_host.h"
 #include "engine/procedures.h"
 #include "engine/registry.h"
+#include "library/curl_api.h"
 #include "platform/instances.h"
-#include "platform/system_library.h"
 
 namespace vesko {
 
@@ -29,17 +30,6 @@ constexpr qint64 kFileLimit = qint64(4) << 30;      // a file saved to disk
 constexpr long kConnectSeconds = 30;
 constexpr long kStallSeconds = 60;  // below one byte a second for this long ends the transfer
 constexpr long kMaxRedirects = 10;
-
-// The address as reports show it: without "user:password@".
-QString ShownAddress(const QString& address) {
-  const qsizetype scheme = address.indexOf(QStringLiteral("://"));
-  const qsizetype start = scheme < 0 ? 0 : scheme + 3;
-  qsizetype end = address.indexOf(u'/', start);
-  if (end < 0) end = address.size();
-  const qsizetype at = address.lastIndexOf(u'@', end - 1);
-  if (at < start) return address;
-  return address.left(start) + address.mid(at + 1);
-}
 
 bool IsWebAddress(const QString& address) {
   const QString lower = address.trimmed().toLower();
@@ -86,53 +76,6 @@ int ReportProgress(void*, curl_off_t total, curl_off_t now, curl_off_t, curl_off
   return State().StopRequested ? 1 : 0;
 }
 
-// The transfer library's functions, opened on the first download.
-struct CurlApi {
-  decltype(&curl_global_init) global_init = nullptr;
-  decltype(&curl_easy_init) easy_init = nullptr;
-  decltype(&curl_easy_setopt) easy_setopt = nullptr;
-  decltype(&curl_easy_perform) easy_perform = nullptr;
-  decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
-  decltype(&curl_easy_strerror) easy_strerror = nullptr;
-  decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
-  decltype(&curl_slist_append) slist_append = nullptr;
-  decltype(&curl_slist_free_all) slist_free_all = nullptr;
-};
-
-// Null when the library cannot be opened.
-const CurlApi* Curl() {
-  static const CurlApi* api = []() -> const CurlApi* {
-    static const SystemLibrary library("libcurl.so.4");
-    static CurlApi a;
-    const bool ok = library.Resolve(a.global_init, "curl_global_init") &&
-                    library.Resolve(a.easy_init, "curl_easy_init") &&
-                    library.Resolve(a.easy_setopt, "curl_easy_setopt") &&
-                    library.Resolve(a.easy_perform, "curl_easy_perform") &&
-                    library.Resolve(a.easy_getinfo, "curl_easy_getinfo") &&
-                    library.Resolve(a.easy_strerror, "curl_easy_strerror") &&
-                    library.Resolve(a.easy_cleanup, "curl_easy_cleanup") &&
-                    library.Resolve(a.slist_append, "curl_slist_append") &&
-                    library.Resolve(a.slist_free_all, "curl_slist_free_all");
-    if (!ok) return nullptr;
-    a.global_init(CURL_GLOBAL_DEFAULT);
-    return &a;
-  }();
-  return api;
-}
-
-struct Handle {
-  explicit Handle(const CurlApi& api) : Api(api), Curl(api.easy_init()) {}
-  ~Handle() {
-    Api.slist_free_all(Headers);
-    if (Curl) Api.easy_cleanup(Curl);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  const CurlApi& Api;
-  CURL* Curl;
-  curl_slist* Headers = nullptr;
-};
-
 // Runs one request into the sink. Reports 204 when the address cannot be reached or answers
 // with an error status, 999 when the transfer breaks off; false then.
 bool Transfer(const QString& address, const QByteArray* post, Sink& sink) {
@@ -146,7 +89,7 @@ bool Transfer(const QString& address, const QByteArray* post, Sink& sink) {
     ShowError(Message::Unknown, Icon::Error, QStringLiteral("通信ライブラリを読み込めません。"));
     return false;
   }
-  Handle h(*api);
+  CurlHandle h(*api);
   if (!h.Curl) {
     ShowError(Message::Unknown, Icon::Error, QStringLiteral("通信を始められません。"));
     return false;
@@ -275,9 +218,12 @@ void HttpDownloadFunction(FunctionCall& call) {
   call.Result = word.isEmpty() ? DetectAndDecode(bytes) : DecodeWith(bytes, word);
 }
 
-void ReportNoFtp(const QString& verb) {
-  // Transfers other than HTTP belong to the FTP plug-in, which this system does not carry.
-  ReportNotAvailable(verb);
+// Transfers other than HTTP belong to the plug-in object ＦＴＰ: it gets the verb and the "を"
+// text as written (and reads the "に" text from the statement itself).
+void HandToFtp(const StatementRecord& record) {
+  if (Host().RunPluginCommand(QStringLiteral("ＦＴＰ"), record.Verb, record.Operand) ==
+      ObjectHost::PluginAnswer::NotPlugin)
+    ReportNotAvailable(record.Verb);
 }
 
 }  // namespace
@@ -287,7 +233,7 @@ void CmdDownload(StatementRecord& record, ExecContext&) {
   const QString address = EvaluateValue(record.Operand);
   if (!address.trimmed().startsWith(QStringLiteral("http:"), Qt::CaseInsensitive) &&
       !address.trimmed().startsWith(QStringLiteral("https:"), Qt::CaseInsensitive)) {
-    ReportNoFtp(QStringLiteral("ダウンロード"));
+    HandToFtp(record);
     return;
   }
   const QString path = NativePath(EvaluateValue(record.Target));
@@ -308,7 +254,7 @@ void CmdDownload(StatementRecord& record, ExecContext&) {
   if (!file.commit()) ShowError(Message::CannotSave, Icon::Error, file.errorString());
 }
 
-void CmdUpload(StatementRecord&, ExecContext&) { ReportNoFtp(QStringLiteral("アップロード")); }
+void CmdUpload(StatementRecord& record, ExecContext&) { HandToFtp(record); }
 
 namespace {
 const CommandBinding kCommands[] = {

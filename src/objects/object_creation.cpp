@@ -21,6 +21,7 @@
 #include "objects/object_registry.h"
 #include "objects/object_state.h"
 #include "objects/object_widgets.h"
+#include "objects/plugin_wrapper.h"
 #include "objects/script_windows.h"
 #include "objects/window_frame.h"
 
@@ -57,12 +58,6 @@ bool SplitTrailingDigits(const QString& name, QString& word) {
   while (end > 0 && (name[end - 1].isDigit())) --end;
   word = name.left(end);
   return end < name.size();
-}
-
-ScriptObject* MakePluginWrapper(ScriptWindow& window, const QString& name) {
-  auto* wrapper = new ScriptObject(ObjectKind::Plugin, 0, &window);
-  wrapper->VeskObName = name;
-  return wrapper;
 }
 
 ScriptObject* MakeRichComponent(ScriptWindow& window, ObjectKind kind, int index) {
@@ -127,7 +122,12 @@ ScriptObject* NewObj(ScriptWindow& window, QString& name) {
       ShowError(Message::CannotCreateObject, Icon::Warning, name);
       return nullptr;
     }
-    ScriptObject* wrapper = MakePluginWrapper(window, name);
+    // A control type: the wrapper lives only when the plug-in's object could be made.
+    ScriptObject* wrapper = NewPluginWrapper(&window, name);
+    if (!MakeControlObj(*wrapper, Objects().pluginClasses.value(FoldKey(pluginWord)))) {
+      delete wrapper;
+      return nullptr;
+    }
     Objects().thatObject = wrapper;
     return wrapper;
   }
@@ -136,7 +136,7 @@ ScriptObject* NewObj(ScriptWindow& window, QString& name) {
   name = kindWord + QString::number(index);
   ScriptObject* object = nullptr;
   if (word->Kind == ObjectKind::Plugin) {
-    object = MakePluginWrapper(window, name);
+    object = NewPluginWrapper(&window, name);
   } else if (IsRichKind(word->Kind)) {
     object = MakeRichComponent(window, word->Kind, index);
   } else {
@@ -177,8 +177,10 @@ ScriptObject* CreateObjectByName(const QString& name, const QString& alias, bool
   if (!object) return nullptr;
   ObjectState& state = Objects();
   ScriptWindow* window = object->Window();
-  if (visible && object->Widget() && !object->IsTemplate()) {
-    object->Widget()->show();
+  // A control-type plug-in shows in its host picture.
+  QWidget* shown = object->Widget() ? object->Widget() : object->ExtPic ? object->ExtPic->Widget() : nullptr;
+  if (visible && shown && !object->IsTemplate()) {
+    shown->show();
     // The main window shows itself once something visible is put in it.
     if (window && window == state.mainWindow && window->Frame()->isHidden()) ShowScriptWindow(*window, false, false);
   }

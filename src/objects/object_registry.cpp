@@ -14,6 +14,7 @@
 #include "engine/evaluate.h"
 #include "objects/object_creation.h"
 #include "objects/object_state.h"
+#include "objects/plugin_wrapper.h"
 #include "objects/window_frame.h"
 
 namespace vesko {
@@ -218,7 +219,12 @@ ScriptObject* FindPluginObject(const QString& givenName, bool silent) {
         if (ScriptWindow* window = NamedWindow(name.left(of - 1))) found = Lookup(window->CollObj, name.mid(of));
     }
   }
-  if (!found || found->Kind() != ObjectKind::Plugin) return nullptr;
+  if (!found) {
+    // A plug-in word alone (⟦メールの送信⟧): its program-type object, made on first use.
+    const auto word = state.pluginClasses.constFind(FoldKey(name));
+    return word == state.pluginClasses.constEnd() ? nullptr : CreatePluginByWord(name, *word);
+  }
+  if (found->Kind() != ObjectKind::Plugin) return nullptr;
   state.thatObject = found;
   return found;
 }

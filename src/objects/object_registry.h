@@ -16,8 +16,8 @@ ScriptObject* LookupWindowRegistry(const QString& name);
 
 // Looks a name up; reports 105 or 104 unless `silent`. The result becomes その.
 ScriptObject* FindObject(const QString& name, bool silent);
-// A registered plug-in wrapper; none for anything else. Unless `silent`, その and この with
-// nothing behind them say so.
+// A registered plug-in wrapper, or the program-type object of a plug-in word made now; none for
+// anything else. Unless `silent`, その and この with nothing behind them say so.
 ScriptObject* FindPluginObject(const QString& name, bool silent);
 
 struct PropertyTarget {

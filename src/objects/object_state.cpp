@@ -45,6 +45,13 @@ ObjectState& Objects() {
 
 bool ObjectsStarted() { return g_state != nullptr; }
 
+bool IsBuiltinPluginWord(const QString& name) {
+  const QString key = FoldKey(name.trimmed());
+  for (const auto& row : kPluginClasses)
+    if (key == FoldKey(QString::fromUtf16(row[0]))) return true;
+  return false;
+}
+
 void InitObjects() {
   ReleaseObjects();
   EnsureWidgetStack();

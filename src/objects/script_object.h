@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "base/colours.h"
@@ -21,6 +22,7 @@
 
 namespace vesko {
 
+class PluginInstance;
 class ScriptWindow;
 class WindowFrame;
 
@@ -43,6 +45,10 @@ class ScriptObject : public QObject {
   // Rich kinds: the component name (ExLV3). Plug-in wrappers: VeskObName, the script's name.
   QString ComponentName;
   QString VeskObName;
+  // Plug-in wrappers: the plug-in's own object (none for an empty 拡張オブジェクト), and the
+  // host picture a control-type plug-in draws into.
+  std::shared_ptr<PluginInstance> WrappedObject;
+  QPointer<ScriptObject> ExtPic;
   // Index 0 of a standard kind: the window's hidden template.
   bool IsTemplate() const { return index_ == 0 && !IsWindow(); }
 

@@ -1,5 +1,5 @@
 // The engine reaches windows and objects through this host: object tests, property reads and
-// the assignment probe, the event pump, 待機's question whether anything can still raise an
+// the assignment probe, statements addressed to plug-in objects, the event pump, 待機's question whether anything can still raise an
 // event, console actions and the end of a run. Until a script names something that could be an
 // object, nothing here starts the widget stack.
 #include "objects/widget_host.h"
@@ -15,19 +15,21 @@
 #include "objects/object_registry.h"
 #include "objects/object_unloading.h"
 #include "objects/object_state.h"
+#include "objects/plugin_wrapper.h"
 #include "objects/property_access.h"
 
 namespace vesko {
 namespace {
 
 // Before the first object of a run exists only these names can find one: the main window, the
-// pseudo objects and the kind words (whose index 0 is a window's template).
+// pseudo objects, the kind words (whose index 0 is a window's template) and the plug-in words.
 bool CouldNameObject(const QString& text) {
   if (ObjectsStarted()) return true;
   QString name = TrimBlanks(text);
   if (const int of = FindNextOutside(name, QStringLiteral("の"), 0); of > 0) name = TrimBlanks(name.mid(of));
   return IsMainWindowName(name) || name == u"選択ウィンドウ" || name.startsWith(QStringLiteral("プリンタ")) ||
-         name.startsWith(QStringLiteral("ドライブ")) || LeadingKindWord(name, LookupKindWords()) != nullptr;
+         name.startsWith(QStringLiteral("ドライブ")) || LeadingKindWord(name, LookupKindWords()) != nullptr ||
+         IsBuiltinPluginWord(name);
 }
 
 QString ObjectPart(const QString& target) {
@@ -69,6 +71,16 @@ class WidgetHost : public ObjectHost {
     if (object.isEmpty() || !CouldNameObject(object) || !NamesProperty(name)) return false;
     SetProperty(name, valueText);
     return true;
+  }
+
+  // The engine asks on the first run of every command statement: before the first object of the
+  // run only a word of the plug-in class table can name a plug-in object, and that is checked
+  // without starting the widget stack. The probe reports nothing about その or この.
+  PluginAnswer RunPluginCommand(const QString& objectName, const QString& verb, const QString& argument) override {
+    if (!ObjectsStarted() && !IsBuiltinPluginWord(objectName)) return PluginAnswer::NotPlugin;
+    ScriptObject* wrapper = FindPluginObject(objectName, true);
+    if (!wrapper) return PluginAnswer::NotPlugin;
+    return PluginRunCmd(*wrapper, verb, argument) ? PluginAnswer::Declined : PluginAnswer::Handled;
   }
 
   void ProcessEvents() override {
