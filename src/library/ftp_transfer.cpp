@@ -154,6 +154,8 @@ FtpOutcome FtpList(const QString& address, const FtpLogin& login, QStringList& n
     const QString name = QString::fromUtf8(line).trimmed();
     if (!name.isEmpty()) names << name;
   }
+  // Servers list in any order; scripts get the same one every time.
+  names.sort();
   return outcome;
 }
 

@@ -27,7 +27,7 @@ enum class FtpOutcome {
 
 FtpOutcome FtpDownload(const QString& address, const QString& localPath, const FtpLogin& login);
 FtpOutcome FtpUpload(const QString& localPath, const QString& address, const FtpLogin& login);
-// The names in the folder at `address` (which ends with "/").
+// The names in the folder at `address` (which ends with "/"), sorted.
 FtpOutcome FtpList(const QString& address, const FtpLogin& login, QStringList& names);
 
 }  // namespace vesko
