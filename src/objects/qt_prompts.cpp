@@ -118,6 +118,16 @@ class QtPrompts final : public Prompts {
     return answer;
   }
 
+  // The printer to print on (or, for the page setup, to keep): one of the printers' names.
+  std::optional<QString> ChoosePrinter(const QString& prompt, const QStringList& printers) override {
+    if (printers.isEmpty()) return QString();
+    bool ok = false;
+    const QString chosen =
+        QInputDialog::getItem(nullptr, prompt, QStringLiteral("プリンタ:"), printers, 0, false, &ok);
+    if (!ok) return std::nullopt;
+    return chosen;
+  }
+
  private:
   static QMessageBox::ButtonRole RoleOf(int answer) {
     switch (answer) {
