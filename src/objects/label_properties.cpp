@@ -26,9 +26,14 @@ int AlignmentIndex(const QLabel& label) {
 }
 
 bool SetTransparent(ScriptObject& o, const PropertyItem& item) {
-  o.Settings.Transparent = item.Number == 1;
-  LabelOf(o).setAutoFillBackground(!o.Settings.Transparent);
-  if (!o.Settings.Transparent) SetBackColour(o, o.Settings.Back);
+  const bool transparent = item.Number == 1;
+  o.Settings.Transparent = transparent;
+  QLabel& label = LabelOf(o);
+  // An opaque label paints its own background; a transparent one shows what is behind it.
+  label.setAttribute(Qt::WA_TranslucentBackground, transparent);
+  label.setAttribute(Qt::WA_NoSystemBackground, transparent);
+  label.setAutoFillBackground(!transparent);
+  if (!transparent) SetBackColour(o, o.Settings.Back);
   return true;
 }
 
@@ -43,7 +48,13 @@ bool SetAlignment(ScriptObject& o, const PropertyItem& item) {
 // label is its own buddy, which is how a label processes its mnemonic.
 bool SetMnemonic(ScriptObject& o, const PropertyItem& item) {
   o.Settings.Mnemonic = item.Number != 0;
-  LabelOf(o).setBuddy(o.Settings.Mnemonic ? &LabelOf(o) : nullptr);
+  QLabel& label = LabelOf(o);
+  label.setBuddy(o.Settings.Mnemonic ? &label : nullptr);
+  // The label lays its caption out again only for a new text.
+  const QString caption = label.text();
+  label.clear();
+  label.setText(caption);
+  FitToCaption(o);
   return true;
 }
 

@@ -69,6 +69,8 @@ QWidget* MakeStandard(ObjectKind kind, QWidget* parent, QSize& size) {
       size = {65, 12};
       auto* label = new QLabel(QStringLiteral("ラベル"), parent);
       label->setAttribute(Qt::WA_TranslucentBackground);
+      // "&" in the caption marks an access key: a label with a buddy shows it so (itself here).
+      label->setBuddy(label);
       label->setAcceptDrops(true);
       return label;
     }
