@@ -55,12 +55,14 @@ class DockKeeper : public QObject {
 };
 
 // The window's controls in their tab order: the focus chain from the window's frame, keeping the
-// widgets of members (templates stay out: a script never tabs to them).
+// widgets of members that can take the focus (templates stay out: a script never tabs to them;
+// labels, frames and shapes never take the focus and have no place in the order).
 std::vector<QWidget*> TabChain(const ScriptWindow& window) {
   QHash<const QWidget*, bool> members;
   for (const auto& [kind, set] : window.Members)
     for (const auto& [index, member] : set)
-      if (member && index != 0 && member->Widget()) members.insert(member->Widget(), true);
+      if (member && index != 0 && member->Widget() && member->Widget()->focusPolicy() != Qt::NoFocus)
+        members.insert(member->Widget(), true);
   std::vector<QWidget*> chain;
   QWidget* start = window.Frame();
   for (QWidget* w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain())
@@ -132,6 +134,10 @@ void SetTabPosition(ScriptObject& object, int index) {
   const int at = qBound(0, index, static_cast<int>(chain.size()));
   chain.insert(chain.begin() + at, widget);
   // Each widget is moved right behind the one before it, so the members end up in this order.
+  // A widget moved behind the last one of the chain would land at its start instead: a stand-in
+  // at the end, gone afterwards, keeps every member off the last place meanwhile.
+  QWidget end(window->Client());
+  end.setFocusPolicy(Qt::StrongFocus);
   for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
