@@ -19,9 +19,11 @@ struct PropertyRow {
 bool RunPropertyRow(std::span<const PropertyRow> rows, PropertyMode mode, ScriptObject& object,
                     const PropertyItem& item, QString& result);
 
-// The handler of a kind with its own rows after the common items.
+// The handler of a kind with its own rows after the common items. A control whose widget has
+// gone (its window is closing) has no items left.
 inline bool CommonThenRows(std::span<const PropertyRow> rows, PropertyMode mode, ScriptObject& object,
                            const PropertyItem& item, QString& result) {
+  if (!object.Widget()) return false;
   return CommonProperty(mode, object, item, result) || RunPropertyRow(rows, mode, object, item, result);
 }
 
