@@ -229,8 +229,9 @@ bool GetProperty(const QString& target, const QString& arguments, bool silent, Q
     case Route::Platform:
       return handler(PropertyMode::Get, *resolved.Object, item, value);
     case Route::Nothing:
-      // An object with a name but nothing to read: the empty text.
-      return true;
+      // An object with a name but nothing to read gives the empty text; an unnamed one (the
+      // printer or the common dialog before their modules bind them) has no property at all.
+      return !ObjectName(resolved.Object).isEmpty();
     case Route::Handler:
     case Route::Common:
       break;
@@ -256,7 +257,9 @@ bool NamesProperty(const QString& target) {
                            unused);
   }
   PropertyHandler handler = nullptr;
-  if (RouteOf(*resolved.Object, handler) != Route::Platform) return true;
+  const Route route = RouteOf(*resolved.Object, handler);
+  if (route == Route::Nothing) return !ObjectName(resolved.Object).isEmpty();
+  if (route != Route::Platform) return true;
   if (ListsItem(Platform().value(static_cast<int>(resolved.Object->Kind())).SetOnly, resolved.Item)) return true;
   QString unused;
   return handler(PropertyMode::Get, *resolved.Object, PropertyItem{resolved.Item, {}, {}, 0}, unused);
