@@ -46,6 +46,18 @@ void BindObjectCreation();
 void BindPlugins();
 void BindWindowCommands();
 void BindWindowProperties();
+void BindPropertyCommands();
+void BindButtonProperties();
+void BindCheckProperties();
+void BindDriveProperties();
+void BindFrameProperties();
+void BindLabelProperties();
+void BindListProperties();
+void BindPictureProperties();
+void BindScrollProperties();
+void BindShapeProperties();
+void BindTextProperties();
+void BindTimerProperties();
 
 void BindAllModules() {
   static bool bound = false;
@@ -58,8 +70,12 @@ void BindAllModules() {
                          BindVariableCommands, BindArchives, BindFileSystem, BindGeneralFunctions,
                          BindLibraryCalls, BindListFunctions, BindListSort, BindNetwork, BindNumberFunctions,
                          BindPatterns, BindSettings, BindStringFunctions, BindStructures, BindSystemFunctions,
-                         BindTextFiles, BindLaunching, BindMessaging, BindPower, BindCommonDialogs, BindEventFunctions, BindMenuCommands, BindObjectCommands, BindObjectCreation, BindPlugins, BindPrinting,
-                         BindWindowCommands, BindWindowProperties})
+                         BindTextFiles, BindLaunching, BindMessaging, BindPower, BindCommonDialogs,
+                         BindEventFunctions, BindMenuCommands, BindObjectCommands, BindObjectCreation, BindPlugins,
+                         BindPrinting, BindWindowCommands, BindWindowProperties, BindPropertyCommands,
+                         BindButtonProperties, BindCheckProperties, BindDriveProperties, BindFrameProperties,
+                         BindLabelProperties, BindListProperties, BindPictureProperties, BindScrollProperties,
+                         BindShapeProperties, BindTextProperties, BindTimerProperties})
     bind();
 }
 

@@ -225,7 +225,7 @@ CommonDialogState& CommonDialog() {
 
 void BindCommonDialogs() {
   BindCommands(kCommands);
-  RegisterPropertyHandler(ObjectKind::CommonDialog, CommonDialogProperty);
+  RegisterPlatformProperties(ObjectKind::CommonDialog, CommonDialogProperty);
 }
 
 }  // namespace vesko

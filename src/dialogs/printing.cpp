@@ -309,7 +309,7 @@ void ReleasePrinting() {
 
 void BindPrinting() {
   BindCommands(kCommands);
-  RegisterPropertyHandler(ObjectKind::Printer, PrinterProperty);
+  RegisterPlatformProperties(ObjectKind::Printer, PrinterProperty, {QStringLiteral("番号")});
 }
 
 }  // namespace vesko

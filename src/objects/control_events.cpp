@@ -231,14 +231,19 @@ class ControlEventFilter : public QObject {
 
   bool DragEnter(QDragEnterEvent* event) {
     // Only files are taken (the copy cursor shows for files alone).
-    if (!AcceptsFiles(object_->Kind()) || !event->mimeData()->hasUrls()) return false;
+    if (!TakesFiles() || !event->mimeData()->hasUrls()) return false;
     event->setDropAction(Qt::CopyAction);
     event->accept();
     return true;
   }
 
+  // The kind takes files, unless the script switched its drop mode (ドラッグ＆ドロップ) off.
+  bool TakesFiles() const {
+    return AcceptsFiles(object_->Kind()) && object_->Widget() && object_->Widget()->acceptDrops();
+  }
+
   bool Drop(QDropEvent* event) {
-    if (!AcceptsFiles(object_->Kind()) || !event->mimeData()->hasUrls()) return false;
+    if (!TakesFiles() || !event->mimeData()->hasUrls()) return false;
     QStringList files;
     for (const QUrl& url : event->mimeData()->urls())
       if (url.isLocalFile()) files << url.toLocalFile();

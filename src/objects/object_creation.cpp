@@ -102,8 +102,10 @@ ScriptObject* MemberOf(ScriptWindow& window, ObjectKind kind, int index, bool cr
     // A member copies its template when the script has named the template (and so may have
     // changed it); otherwise the template's settings are the defaults it already has.
     const auto templ = members.find(0);
-    if (templ != members.end() && templ->second && templ->second->Widget() && object->Widget())
+    if (templ != members.end() && templ->second && templ->second->Widget() && object->Widget()) {
       CopyTemplateSettings(*templ->second->Widget(), *object->Widget());
+      object->Settings = templ->second->Settings;
+    }
   }
   members[index] = object;
   return object;
@@ -187,6 +189,7 @@ ScriptObject* CreateObjectByName(const QString& name, const QString& alias, bool
   const ObjectKind kind = object->Kind();
   if (window && (kind == ObjectKind::Picture || kind == ObjectKind::CheckBox || kind == ObjectKind::OptionButton))
     if (QWidget* widget = object->Widget()) {
+      object->Settings.Back = window->Background;
       QPalette palette = widget->palette();
       palette.setColor(QPalette::Window, window->Frame()->Client()->Background());
       widget->setPalette(palette);

@@ -69,6 +69,8 @@ QWidget* MakeStandard(ObjectKind kind, QWidget* parent, QSize& size) {
       size = {65, 12};
       auto* label = new QLabel(QStringLiteral("ラベル"), parent);
       label->setAttribute(Qt::WA_TranslucentBackground);
+      // "&" in the caption marks an access key: a label with a buddy shows it so (itself here).
+      label->setBuddy(label);
       label->setAcceptDrops(true);
       return label;
     }
@@ -186,15 +188,48 @@ void CopyTemplateSettings(const QWidget& from, QWidget& to) {
     if (auto* target = qobject_cast<QLineEdit*>(&to)) target->setText(edit->text());
   if (const auto* area = dynamic_cast<const ClientArea*>(&from))
     if (auto* target = dynamic_cast<ClientArea*>(&to)) target->SetBackground(area->Background());
+  if (const auto* shape = dynamic_cast<const ShapeWidget*>(&from))
+    if (auto* target = dynamic_cast<ShapeWidget*>(&to)) target->SetLook(shape->Look());
 }
 
 ShapeWidget::ShapeWidget(QWidget* parent, bool line) : QWidget(parent), line_(line) {}
 
+void ShapeWidget::SetLook(const ShapeLook& look) {
+  look_ = look;
+  update();
+}
+
 void ShapeWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setPen(palette().color(QPalette::WindowText));
-  if (line_) painter.drawLine(0, 0, 0, height() - 1);
-  else painter.drawRect(0, 0, width() - 1, height() - 1);
+  painter.setRenderHint(QPainter::Antialiasing, look_.Shape >= 2);
+  QPen pen(look_.Border, look_.BorderWidth, look_.BorderStyle);
+  if (line_) {
+    painter.setPen(pen);
+    painter.drawLine(QPointF(width() / 2.0, 0), QPointF(width() / 2.0, height()));
+    return;
+  }
+  // Squares and circles take the shorter side, centred; the border stays inside the widget.
+  QRectF box = rect();
+  if (look_.Shape == 1 || look_.Shape == 3 || look_.Shape == 5) {
+    const qreal side = qMin(box.width(), box.height());
+    box = QRectF((box.width() - side) / 2, (box.height() - side) / 2, side, side);
+  }
+  const qreal inset = look_.BorderStyle == Qt::NoPen ? 0 : look_.BorderWidth / 2.0;
+  box.adjust(inset, inset, -inset, -inset);
+  const auto draw = [&](QPainter& p) {
+    if (look_.Shape == 2 || look_.Shape == 3) p.drawEllipse(box);
+    else if (look_.Shape == 4 || look_.Shape == 5) p.drawRoundedRect(box, box.width() / 6, box.height() / 6);
+    else p.drawRect(box);
+  };
+  painter.setPen(Qt::NoPen);
+  for (const QColor& colour : {look_.Back, look_.Fill}) {
+    if (!colour.isValid()) continue;
+    painter.setBrush(colour);
+    draw(painter);
+  }
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(pen);
+  if (look_.BorderStyle != Qt::NoPen) draw(painter);
 }
 
 }  // namespace vesko

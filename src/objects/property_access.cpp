@@ -1,9 +1,13 @@
-// Property access: resolving the target, filling the item record, calling the kind's handler.
+// Property access: resolving the target, filling the item record, calling the kind's handler, the
+// platform properties of unnamed objects and the pseudo objects.
 #include "objects/property_access.h"
+#include "objects/property_table.h"
 
 #include <QHash>
 #include <cmath>
+#include <vector>
 
+#include "base/fold_key.h"
 #include "base/number_text.h"
 #include "base/text_routines.h"
 #include "engine/arguments.h"
@@ -16,12 +20,104 @@
 namespace vesko {
 namespace {
 
+struct PlatformProperties {
+  PropertyHandler Handler = nullptr;
+  QStringList SetOnly;
+};
+
+struct PseudoObject {
+  QStringList Names;  // folded
+  PseudoPropertyHandler Handler = nullptr;
+  QStringList SetOnly;
+};
+
 QHash<int, PropertyHandler>& Handlers() {
   static QHash<int, PropertyHandler> handlers;
   return handlers;
 }
 
-PropertyItem MakeItem(const QString& item, const QString& rawValue) {
+QHash<int, PlatformProperties>& Platform() {
+  static QHash<int, PlatformProperties> platform;
+  return platform;
+}
+
+std::vector<PseudoObject>& Pseudo() {
+  static std::vector<PseudoObject> pseudo;
+  return pseudo;
+}
+
+const PseudoObject* FindPseudo(const QString& name) {
+  const QString key = FoldKey(TrimBlanks(name));
+  for (const PseudoObject& pseudo : Pseudo())
+    if (pseudo.Names.contains(key)) return &pseudo;
+  return nullptr;
+}
+
+bool ListsItem(const QStringList& items, const QString& item) { return items.contains(TrimBlanks(item)); }
+
+// ResolvePropertyTarget, except that a pseudo object's name does not start the widget stack when
+// no object exists yet (no alias can then hide it).
+PropertyTarget Resolve(const QString& text, bool silent) {
+  if (!ObjectsStarted()) {
+    const int of = FindNextOutside(text, QStringLiteral("の"), 0);
+    if (of > 0 && FindPseudo(text.left(of - 1))) {
+      PropertyTarget target;
+      target.HasOf = true;
+      target.ObjectName = text.left(of - 1);
+      target.Item = TrimBlanks(text.mid(of));
+      return target;
+    }
+  }
+  return ResolvePropertyTarget(text, silent);
+}
+
+// Which route an object's items take.
+enum class Route { Handler, Platform, Common, Nothing };
+
+Route RouteOf(const ScriptObject& object, PropertyHandler& handler) {
+  handler = Handlers().value(static_cast<int>(object.Kind()), nullptr);
+  if (handler) return Route::Handler;
+  const auto platform = Platform().constFind(static_cast<int>(object.Kind()));
+  if (platform != Platform().constEnd()) {
+    handler = platform->Handler;
+    return Route::Platform;
+  }
+  // Controls whose kind has no handler of its own yet (the rich kinds until their modules come)
+  // answer the common items.
+  if (object.Widget() && !object.IsWindow()) {
+    handler = CommonProperty;
+    return Route::Common;
+  }
+  return Route::Nothing;
+}
+
+QString Quoted(const QString& text) { return QStringLiteral("「") + text + QStringLiteral("」"); }
+
+void ReportUnknownItem(const QString& objectName, const QString& item) {
+  ShowError(Message::NoSuchProperty, Icon::Information, Quoted(objectName) + QStringLiteral("に") + Quoted(item));
+}
+
+}  // namespace
+
+void RegisterPropertyHandler(ObjectKind kind, PropertyHandler handler) {
+  Handlers().insert(static_cast<int>(kind), handler);
+}
+
+void RegisterPlatformProperties(ObjectKind kind, PropertyHandler handler, const QStringList& setOnlyItems) {
+  Platform().insert(static_cast<int>(kind), PlatformProperties{handler, setOnlyItems});
+}
+
+void RegisterPseudoObject(const QStringList& names, PseudoPropertyHandler handler, const QStringList& setOnlyItems) {
+  PseudoObject pseudo;
+  for (const QString& name : names) pseudo.Names << FoldKey(name);
+  pseudo.Handler = handler;
+  pseudo.SetOnly = setOnlyItems;
+  Pseudo().push_back(pseudo);
+}
+
+bool IsPseudoObjectName(const QString& name) { return FindPseudo(name) != nullptr; }
+
+PropertyItem MakePropertyItem(const QString& item, const QString& rawValue) {
   PropertyItem record;
   record.Item = item;
   record.RawValue = rawValue;
@@ -32,23 +128,6 @@ PropertyItem MakeItem(const QString& item, const QString& rawValue) {
     record.Number = static_cast<float>(ToNumber(record.Value));
   }
   return record;
-}
-
-// Calls the object's handler; false when the item is not supported.
-bool CallHandler(PropertyMode mode, ScriptObject& object, const PropertyItem& item, QString& result) {
-  const PropertyHandler handler = Handlers().value(static_cast<int>(object.Kind()), nullptr);
-  if (handler) return handler(mode, object, item, result);
-  // Controls whose kind has no handler of its own yet answer the common items.
-  if (object.Widget() && !object.IsWindow()) return CommonProperty(mode, object, item, result);
-  return false;
-}
-
-QString Quoted(const QString& text) { return QStringLiteral("「") + text + QStringLiteral("」"); }
-
-}  // namespace
-
-void RegisterPropertyHandler(ObjectKind kind, PropertyHandler handler) {
-  Handlers().insert(static_cast<int>(kind), handler);
 }
 
 QStringList ValueItems(const PropertyItem& item) {
@@ -63,8 +142,20 @@ int ItemInt16(const QStringList& items, int i) {
   return value;
 }
 
-double ToUnits(const ScriptWindow& window, double pixels) {
-  switch (window.CoordinateUnit) {
+int ChoiceIndex(const PropertyItem& item, const QStringList& words) {
+  return IndexByName(TrimBlanks(item.Value), words);
+}
+
+QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+QString JoinedNumbers(std::initializer_list<double> numbers) {
+  QStringList parts;
+  for (double n : numbers) parts << FormatNumber(n);
+  return parts.join(u',');
+}
+
+double PixelsToUnit(int unit, double pixels) {
+  switch (unit) {
     case 1: return pixels * 72.0 / 96.0;
     case 2: return pixels * 25.4 / 96.0;
     case 3: return pixels * 2.54 / 96.0;
@@ -72,8 +163,8 @@ double ToUnits(const ScriptWindow& window, double pixels) {
   }
 }
 
-double FromUnits(const ScriptWindow& window, double units) {
-  switch (window.CoordinateUnit) {
+double UnitToPixels(int unit, double units) {
+  switch (unit) {
     case 1: return units * 96.0 / 72.0;
     case 2: return units * 96.0 / 25.4;
     case 3: return units * 96.0 / 2.54;
@@ -81,28 +172,71 @@ double FromUnits(const ScriptWindow& window, double units) {
   }
 }
 
+double ToUnits(const ScriptWindow& window, double pixels) { return PixelsToUnit(window.CoordinateUnit, pixels); }
+double FromUnits(const ScriptWindow& window, double units) { return UnitToPixels(window.CoordinateUnit, units); }
+
+bool RunPropertyRow(std::span<const PropertyRow> rows, PropertyMode mode, ScriptObject& object,
+                    const PropertyItem& item, QString& result) {
+  for (const PropertyRow& row : rows) {
+    if (item.Item != QStringView(row.Name)) continue;
+    if (mode == PropertyMode::Get) return row.Get && row.Get(object, result);
+    return row.Set && row.Set(object, item);
+  }
+  return false;
+}
+
 void SetProperty(const QString& target, const QString& value) {
-  const PropertyTarget resolved = ResolvePropertyTarget(target, false);
+  const PropertyTarget resolved = Resolve(target, false);
   if (!resolved.Object) {
-    ShowError(Message::NoSuchObject, Icon::Information, resolved.ObjectName.isEmpty() ? target : resolved.ObjectName);
+    const PseudoObject* pseudo = FindPseudo(resolved.ObjectName);
+    if (!pseudo) {
+      ShowError(Message::NoSuchObject, Icon::Information, resolved.ObjectName.isEmpty() ? target : resolved.ObjectName);
+      return;
+    }
+    QString unused;
+    if (!pseudo->Handler(PropertyMode::Set, TrimBlanks(resolved.ObjectName), MakePropertyItem(resolved.Item, value),
+                         unused))
+      ReportUnknownItem(TrimBlanks(resolved.ObjectName), resolved.Item);
     return;
   }
-  const PropertyItem item = MakeItem(resolved.Item, value);
+  // The object may go away while the value is evaluated (an event procedure can close its
+  // window), so it is held by a guarded pointer across the evaluation.
+  const QPointer<ScriptObject> object = resolved.Object;
+  const PropertyItem item = MakePropertyItem(resolved.Item, value);
+  if (!object) return;
+  PropertyHandler handler = nullptr;
+  const Route route = RouteOf(*object, handler);
   QString unused;
-  if (!CallHandler(PropertyMode::Set, *resolved.Object, item, unused)) {
-    const QString name = resolved.ObjectName.isEmpty() ? ObjectName(resolved.Object) : resolved.ObjectName;
-    ShowError(Message::NoSuchProperty, Icon::Information, Quoted(name) + QStringLiteral("に") + Quoted(resolved.Item));
+  if (route == Route::Nothing || !handler(PropertyMode::Set, *object, item, unused)) {
+    const QString name = resolved.ObjectName.isEmpty() ? ObjectName(object) : resolved.ObjectName;
+    ReportUnknownItem(name, resolved.Item);
   }
 }
 
 bool GetProperty(const QString& target, const QString& arguments, bool silent, QString& value) {
-  const PropertyTarget resolved = ResolvePropertyTarget(target, silent);
-  if (!resolved.HasOf || !resolved.Object) return false;
+  const PropertyTarget resolved = Resolve(target, silent);
+  if (!resolved.HasOf) return false;
   PropertyItem item;
   item.Item = resolved.Item;
   if (!arguments.isEmpty()) item.Item += QStringLiteral("（") + arguments + QStringLiteral("）");
   value.clear();
-  if (!CallHandler(PropertyMode::Get, *resolved.Object, item, value)) {
+  if (!resolved.Object) {
+    const PseudoObject* pseudo = FindPseudo(resolved.ObjectName);
+    return pseudo && pseudo->Handler(PropertyMode::Get, TrimBlanks(resolved.ObjectName), item, value);
+  }
+  PropertyHandler handler = nullptr;
+  switch (RouteOf(*resolved.Object, handler)) {
+    case Route::Platform:
+      return handler(PropertyMode::Get, *resolved.Object, item, value);
+    case Route::Nothing:
+      // An object with a name but nothing to read gives the empty text; an unnamed one (the
+      // printer or the common dialog before their modules bind them) has no property at all.
+      return !ObjectName(resolved.Object).isEmpty();
+    case Route::Handler:
+    case Route::Common:
+      break;
+  }
+  if (!handler(PropertyMode::Get, *resolved.Object, item, value)) {
     const ScriptWindow* current = Objects().currentWindow;
     if (!silent && current && !current->Frame()->isHidden())
       ShowError(Message::NoSuchProperty, Icon::Information, resolved.Item);
@@ -112,8 +246,23 @@ bool GetProperty(const QString& target, const QString& arguments, bool silent, Q
 }
 
 bool NamesProperty(const QString& target) {
-  const PropertyTarget resolved = ResolvePropertyTarget(target, true);
-  return resolved.HasOf && resolved.Object;
+  const PropertyTarget resolved = Resolve(target, true);
+  if (!resolved.HasOf) return false;
+  if (!resolved.Object) {
+    const PseudoObject* pseudo = FindPseudo(resolved.ObjectName);
+    if (!pseudo) return false;
+    if (ListsItem(pseudo->SetOnly, resolved.Item)) return true;
+    QString unused;
+    return pseudo->Handler(PropertyMode::Get, TrimBlanks(resolved.ObjectName), PropertyItem{resolved.Item, {}, {}, 0},
+                           unused);
+  }
+  PropertyHandler handler = nullptr;
+  const Route route = RouteOf(*resolved.Object, handler);
+  if (route == Route::Nothing) return !ObjectName(resolved.Object).isEmpty();
+  if (route != Route::Platform) return true;
+  if (ListsItem(Platform().value(static_cast<int>(resolved.Object->Kind())).SetOnly, resolved.Item)) return true;
+  QString unused;
+  return handler(PropertyMode::Get, *resolved.Object, PropertyItem{resolved.Item, {}, {}, 0}, unused);
 }
 
 }  // namespace vesko

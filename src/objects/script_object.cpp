@@ -8,7 +8,7 @@
 namespace vesko {
 
 ScriptObject::ScriptObject(ObjectKind kind, int index, ScriptWindow* window)
-    : QObject(window), kind_(kind), index_(index), window_(window) {}
+    : QObject(window), Settings(DefaultSettings(kind)), kind_(kind), index_(index), window_(window) {}
 
 ScriptObject::~ScriptObject() {
   // A control's widget belongs to the window's client area; deleting the object removes it too.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/colours.h"
+#include "objects/control_settings.h"
 #include "objects/menu_record.h"
 #include "objects/object_kinds.h"
 
@@ -51,6 +52,8 @@ class ScriptObject : public QObject {
   QPointer<ScriptObject> ExtPic;
   // Index 0 of a standard kind: the window's hidden template.
   bool IsTemplate() const { return index_ == 0 && !IsWindow(); }
+  // What the script set that the widget does not keep as written (colours, descriptions …).
+  ControlSettings Settings;
 
  private:
   ObjectKind kind_;

@@ -44,6 +44,11 @@ bool IsTextObject(const ScriptObject& object) {
   return kind == ObjectKind::TextBox || kind == ObjectKind::TextArea || kind == ObjectKind::RichText;
 }
 
+// A property's object part: an object's name, or a pseudo object's (メディア, 呼び出し元 …).
+bool CouldOwnProperty(const QString& object) {
+  return !object.isEmpty() && (CouldNameObject(object) || IsPseudoObjectName(object));
+}
+
 bool AnyTimerRunning() {
   for (ScriptWindow* window : LiveWindows()) {
     const auto it = window->Members.find(ObjectKind::Timer);
@@ -62,13 +67,13 @@ class WidgetHost : public ObjectHost {
 
   bool GetProperty(const QString& name, const QString& arguments, QString& value) override {
     const QString object = ObjectPart(name);
-    if (object.isEmpty() || !CouldNameObject(object)) return false;
+    if (!CouldOwnProperty(object)) return false;
     return vesko::GetProperty(name, arguments, false, value);
   }
 
   bool SetPropertyIfAny(const QString& name, const QString& valueText) override {
     const QString object = ObjectPart(name);
-    if (object.isEmpty() || !CouldNameObject(object) || !NamesProperty(name)) return false;
+    if (!CouldOwnProperty(object) || !NamesProperty(name)) return false;
     SetProperty(name, valueText);
     return true;
   }

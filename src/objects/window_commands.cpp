@@ -2,10 +2,8 @@
 // 移動開始, 手前/しない), the default-object block (～について … ついて終わり) and the change
 // targets タイトル, 背景 and マウスカーソル.
 #include <QApplication>
-#include <QCursor>
 #include <QWindow>
 
-#include "base/constant_tables.h"
 #include "base/number_text.h"
 #include "base/text_routines.h"
 #include "engine/engine_state.h"
@@ -14,6 +12,7 @@
 #include "engine/object_host.h"
 #include "engine/particles.h"
 #include "engine/registry.h"
+#include "objects/control_cursors.h"
 #include "objects/object_creation.h"
 #include "objects/object_registry.h"
 #include "objects/object_state.h"
@@ -168,24 +167,11 @@ void ChangeBackground(StatementRecord& record, ExecContext&) {
   PumpEvents(true);
 }
 
-// The cursor numbers of the cursor table, as Qt's shapes.
-Qt::CursorShape CursorShape(int number) {
-  static const Qt::CursorShape shapes[] = {
-      Qt::ArrowCursor,    Qt::ArrowCursor,   Qt::CrossCursor,     Qt::IBeamCursor,   Qt::SizeAllCursor,
-      Qt::SizeAllCursor,  Qt::SizeBDiagCursor, Qt::SizeVerCursor, Qt::SizeFDiagCursor, Qt::SizeHorCursor,
-      Qt::UpArrowCursor,  Qt::WaitCursor,    Qt::ForbiddenCursor, Qt::BusyCursor,    Qt::WhatsThisCursor,
-      Qt::SizeAllCursor};
-  return number >= 0 && number < 16 ? shapes[number] : Qt::ArrowCursor;
-}
-
+// The cursor for the whole program: every window shows it.
 void ChangeMouseCursor(StatementRecord& record, ExecContext&) {
   const QString value = EvaluateValue(record.Operand);
-  const int number = IsNumeric(value) ? static_cast<int>(NumericValue(value))
-                                      : static_cast<int>(LeadingNumber(EvaluateWithTable(207, value)));
-  for (ScriptWindow* window : LiveWindows()) {
-    if (number == 0) window->Frame()->unsetCursor();
-    else window->Frame()->setCursor(CursorShape(number));
-  }
+  const int number = CursorNumber(value, nullptr);
+  for (ScriptWindow* window : LiveWindows()) ApplyCursor(*window->Frame(), number, value);
 }
 
 namespace {

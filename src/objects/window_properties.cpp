@@ -38,13 +38,6 @@ const QStringList& UnitValues() {
 // The process-wide drawing lock (描画ロック).
 bool g_drawingLock = false;
 
-QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
-
-QString Joined(std::initializer_list<double> numbers) {
-  QStringList parts;
-  for (double n : numbers) parts << FormatNumber(n);
-  return parts.join(u',');
-}
 
 // The outer frame's extra size over the widget's own geometry (the window manager's border).
 QSize FrameExtra(const WindowFrame& frame) {
@@ -79,11 +72,6 @@ void CentreVertically(WindowFrame& frame) {
   frame.move(frame.frameGeometry().x(), (Screen().height() - frame.frameGeometry().height()) / 2);
 }
 
-// A choice set by word or by number.
-int Choice(const PropertyItem& item, const QStringList& words) {
-  const int index = words.indexOf(TrimBlanks(item.Value));
-  return index >= 0 ? index : static_cast<int>(item.Number);
-}
 
 bool GetWindowItem(ScriptWindow& window, const QString& name, QString& result) {
   const WindowFrame& frame = *window.Frame();
@@ -96,12 +84,12 @@ bool GetWindowItem(ScriptWindow& window, const QString& name, QString& result) {
   else if (name == u"高さ") result = FormatNumber(outer.height());
   else if (name == u"中の幅") result = FormatNumber(ToUnits(window, inner.width()));
   else if (name == u"中の高さ") result = FormatNumber(ToUnits(window, inner.height()));
-  else if (name == u"位置") result = Joined({double(outer.x()), double(outer.y())});
-  else if (name == u"大きさ") result = Joined({double(outer.width()), double(outer.height())});
-  else if (name == u"中の大きさ") result = Joined({ToUnits(window, inner.width()), ToUnits(window, inner.height())});
+  else if (name == u"位置") result = JoinedNumbers({double(outer.x()), double(outer.y())});
+  else if (name == u"大きさ") result = JoinedNumbers({double(outer.width()), double(outer.height())});
+  else if (name == u"中の大きさ") result = JoinedNumbers({ToUnits(window, inner.width()), ToUnits(window, inner.height())});
   else if (name == u"状態") result = StateValues().value(WindowState(window));
   else if (name == u"位置と大きさ")
-    result = Joined({double(outer.x()), double(outer.y()), double(outer.width()), double(outer.height()),
+    result = JoinedNumbers({double(outer.x()), double(outer.y()), double(outer.width()), double(outer.height()),
                      double(WindowState(window))});
   else if (name == u"種類") result = KindValues().value(window.KindNumber, QString::number(window.KindNumber));
   else if (name == u"アイコン") result = window.IconDescription;
@@ -157,7 +145,7 @@ bool SetWindowItem(ScriptWindow& window, const PropertyItem& item) {
   } else if (name == u"中の大きさ") {
     SetInnerSize(window, ItemInt16(items, 0), ItemInt16(items, 1));
   } else if (name == u"状態") {
-    SetWindowState(window, qBound(0, Choice(item, StateValues()), 2));
+    SetWindowState(window, qBound(0, ChoiceIndex(item, StateValues()), 2));
   } else if (name == u"位置と大きさ") {
     frame.move(ItemInt16(items, 0), ItemInt16(items, 1));
     SetOuterSize(window, ItemInt16(items, 2), ItemInt16(items, 3));
@@ -190,14 +178,14 @@ bool SetWindowItem(ScriptWindow& window, const PropertyItem& item) {
     window.RegionCut = n == 1;
     if (!window.RegionCut) frame.clearMask();
   } else if (name == u"種類") {
-    const int kind = Choice(item, KindValues());
+    const int kind = ChoiceIndex(item, KindValues());
     if (kind >= 0 && kind <= 5) SetWindowKind(window, kind);
   } else if (name == u"透明度") {
     SetTransparency(window, item.Number);
   } else if (name == u"最前面") {
     SetTopmost(window, item.Number != 0);
   } else if (name == u"初期状態") {
-    window.InitialState = qBound(0, Choice(item, InitialStateValues()), 3);
+    window.InitialState = qBound(0, ChoiceIndex(item, InitialStateValues()), 3);
     window.Prop.insert(QStringLiteral("初期状態"), window.InitialState);
   } else if (name == u"描画ロック") {
     g_drawingLock = item.Number != 0;

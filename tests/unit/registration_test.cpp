@@ -37,7 +37,7 @@ TEST(Registration, EveryBoundNameIsRegistered) {
 TEST(Registration, EveryUnboundNameIsPending) {
   // Windows and controls, drawing and the turtle, image effects, media, dialogs and printing.
   ExpectPending(UnboundCommands(),
-                Listed({u"画像コピー", u"変え", 
+                Listed({u"画像コピー",
                         u"進", u"右へ", u"左へ", u"前へ", u"後ろへ",
                         u"枝", u"円", u"線", u"四角形", u"書け", u"大きくスタンプ", u"スタンプ", u"点", u"塗れ",
                         u"出て", u"隠れ", u"上げ", u"下げ",
