@@ -228,8 +228,16 @@ namespace {
 const CommandBinding kCommands[] = {
     {u"ポップアップメニュー", CmdPopupMenu},
 };
+
+bool MenuPseudoObject(PropertyMode mode, const QString&, const PropertyItem& item, QString& result) {
+  return MenuProperty(mode, item.Item, item, result);
+}
 }  // namespace
 
-void BindMenuCommands() { BindCommands(kCommands); }
+void BindMenuCommands() {
+  BindCommands(kCommands);
+  // Every メニューの… is a menu entry's item; a wrong path is reported when it is used.
+  RegisterPseudoObject({QStringLiteral("メニュー")}, MenuPseudoObject, {QStringLiteral("*")});
+}
 
 }  // namespace vesko

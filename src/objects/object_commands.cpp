@@ -236,8 +236,16 @@ const CommandBinding kCommands[] = {
     {u"消せ", CmdRemove},   {u"追加", CmdAdd},    {u"挿入", CmdInsert},
     {u"クリア", CmdClear},  {u"検索", CmdSearch}, {u"入力", CmdSendKeys},
 };
+
+bool TrayPseudoObject(PropertyMode mode, const QString&, const PropertyItem& item, QString& result) {
+  return TrayProperty(mode, item.Item, item, result);
+}
+
 }  // namespace
 
-void BindObjectCommands() { BindCommands(kCommands); }
+void BindObjectCommands() {
+  BindCommands(kCommands);
+  RegisterPseudoObject({QStringLiteral("タスクトレイ")}, TrayPseudoObject);
+}
 
 }  // namespace vesko

@@ -60,10 +60,11 @@ QString FindLibrary(const QString& stem) {
   return {};
 }
 
-// The class entry of a library, opened once per path for the process.
+// The class entry of a library, opened once per path for the process. The libraries stay open
+// until the process ends (objects of theirs may live as long): the table is never destroyed.
 vesko_plugin_class_named_fn LibraryEntry(const QString& path) {
-  static QHash<QString, const SystemLibrary*> opened;
-  const SystemLibrary*& library = opened[path];
+  static auto* opened = new QHash<QString, const SystemLibrary*>;
+  const SystemLibrary*& library = (*opened)[path];
   if (!library) library = new SystemLibrary(QFile::encodeName(path).constData());
   vesko_plugin_class_named_fn entry = nullptr;
   library->Resolve(entry, "vesko_plugin_class_named");

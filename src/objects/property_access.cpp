@@ -251,7 +251,9 @@ bool NamesProperty(const QString& target) {
   if (!resolved.Object) {
     const PseudoObject* pseudo = FindPseudo(resolved.ObjectName);
     if (!pseudo) return false;
-    if (ListsItem(pseudo->SetOnly, resolved.Item)) return true;
+    // "*" among the set-only items: every item is the pseudo object's (its getter reports what it
+    // does not know, so the probe must not run it).
+    if (ListsItem(pseudo->SetOnly, resolved.Item) || pseudo->SetOnly.contains(QStringLiteral("*"))) return true;
     QString unused;
     return pseudo->Handler(PropertyMode::Get, TrimBlanks(resolved.ObjectName), PropertyItem{resolved.Item, {}, {}, 0},
                            unused);

@@ -36,7 +36,8 @@ void RegisterPropertyHandler(ObjectKind kind, PropertyHandler handler);
 // The platform properties of a kind whose objects have no script name (printer, common dialog,
 // drive): a get that answers false is no property; a set that answers false is reported as 102.
 void RegisterPlatformProperties(ObjectKind kind, PropertyHandler handler, const QStringList& setOnlyItems = {});
-// A pseudo object under each of `names` (compared in folded form).
+// A pseudo object under each of `names` (compared in folded form). A set-only item "*" gives it
+// every item: the assignment probe then never asks its getter.
 void RegisterPseudoObject(const QStringList& names, PseudoPropertyHandler handler,
                           const QStringList& setOnlyItems = {});
 bool IsPseudoObjectName(const QString& name);
