@@ -46,6 +46,10 @@ void BindObjectCreation();
 void BindPlugins();
 void BindWindowCommands();
 void BindWindowProperties();
+// Graphics.
+void BindDrawingCommands();
+void BindImageFiles();
+void BindTurtleCommands();
 
 void BindAllModules() {
   static bool bound = false;
@@ -59,7 +63,8 @@ void BindAllModules() {
                          BindLibraryCalls, BindListFunctions, BindListSort, BindNetwork, BindNumberFunctions,
                          BindPatterns, BindSettings, BindStringFunctions, BindStructures, BindSystemFunctions,
                          BindTextFiles, BindLaunching, BindMessaging, BindPower, BindCommonDialogs, BindEventFunctions, BindMenuCommands, BindObjectCommands, BindObjectCreation, BindPlugins, BindPrinting,
-                         BindWindowCommands, BindWindowProperties})
+                         BindWindowCommands, BindWindowProperties, BindTurtleCommands,
+                         BindDrawingCommands, BindImageFiles})
     bind();
 }
 

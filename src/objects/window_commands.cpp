@@ -182,6 +182,8 @@ void ChangeMouseCursor(StatementRecord& record, ExecContext&) {
   const QString value = EvaluateValue(record.Operand);
   const int number = IsNumeric(value) ? static_cast<int>(NumericValue(value))
                                       : static_cast<int>(LeadingNumber(EvaluateWithTable(207, value)));
+  // The function マウスカーソル reads the number back from the main window.
+  if (ScriptWindow* main = Objects().mainWindow) main->Prop.insert(QStringLiteral("マウスカーソル"), number);
   for (ScriptWindow* window : LiveWindows()) {
     if (number == 0) window->Frame()->unsetCursor();
     else window->Frame()->setCursor(CursorShape(number));
