@@ -2,6 +2,7 @@
 // (JPEGプログレッシブ, JPEG圧縮率).
 #include "graphics/image_files.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -17,6 +18,7 @@
 #include "engine/functions.h"
 #include "engine/registry.h"
 #include "graphics/drawing_target.h"
+#include "graphics/png_check.h"
 #include "objects/object_registry.h"
 #include "objects/object_state.h"
 #include "objects/window_frame.h"
@@ -28,14 +30,28 @@ namespace {
 constexpr int kLargestSide = 16384;
 constexpr qint64 kLargestBytes = 256LL * 1024 * 1024;
 constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
+// The code a failed PNG read reports before its description.
+constexpr int kPngFailure = 1;
 
 QString TooLarge(QSize size) {
+  if (size.isEmpty()) return QStringLiteral("画像が大きすぎます。");
   return QStringLiteral("画像が大きすぎます（%1×%2）。").arg(size.width()).arg(size.height());
 }
 
 bool Oversized(QSize size) {
   return size.width() > kLargestSide || size.height() > kLargestSide ||
          qint64(size.width()) * size.height() * 4 > kLargestBytes;
+}
+
+// What went wrong in our words; the reader's own texts differ from one library version to the next.
+QString ReaderFailure(QImageReader::ImageReaderError error) {
+  switch (error) {
+    case QImageReader::FileNotFoundError: return QStringLiteral("ファイルが見つかりません。");
+    case QImageReader::DeviceError: return QStringLiteral("ファイルを読めません。");
+    case QImageReader::UnsupportedFormatError: return QStringLiteral("画像の形式が分かりません。");
+    case QImageReader::InvalidDataError: return QStringLiteral("画像のデータが壊れています。");
+    default: return QStringLiteral("画像を読めません。");
+  }
 }
 
 // The picture's size from its header, then the picture; a failure is described in `why`.
@@ -47,7 +63,7 @@ QImage ReadPicture(QImageReader& reader, QString& why) {
     return QImage();
   }
   QImage image = reader.read();
-  if (image.isNull()) why = reader.errorString();
+  if (image.isNull()) why = ReaderFailure(reader.error());
   else if (Oversized(image.size())) why = TooLarge(image.size()), image = QImage();
   return image;
 }
@@ -82,12 +98,24 @@ bool LoadPng(ScriptObject& target, const QString& file, const QString& path) {
   }
   QFile in(path);
   if (!in.open(QIODevice::ReadOnly) || in.read(8) != QByteArray(kPngSignature, 8)) return false;
+  // The chunks are checked before the decoder starts: it would stop halfway with a message of
+  // its own on standard error.
+  in.seek(0);
+  const QByteArray bytes = in.size() <= kLargestBytes ? in.readAll() : QByteArray();
   in.close();
-  QImageReader reader(path, "png");
-  QString why;
-  const QImage picture = ReadPicture(reader, why);
+  const PngCheck check = bytes.isEmpty() ? PngCheck{false, QSize(), TooLarge(QSize())} : CheckPngChunks(bytes);
+  QString why = check.Problem;
+  QImage picture;
+  if (check.Ok && Oversized(check.Size)) {
+    why = TooLarge(check.Size);
+  } else if (check.Ok) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer, "png");
+    picture = ReadPicture(reader, why);
+  }
   if (picture.isNull()) {
-    ShowError(Message::PngReadFailed, Icon::Error, QStringLiteral("%1:%2").arg(int(reader.error())).arg(why));
+    ShowError(Message::PngReadFailed, Icon::Error, QStringLiteral("%1:%2").arg(kPngFailure).arg(why));
     return false;
   }
   GivePicture(target, picture, true);
