@@ -48,6 +48,7 @@ void BindWindowCommands();
 void BindWindowProperties();
 // Graphics.
 void BindDrawingCommands();
+void BindImageEffects();
 void BindImageFiles();
 void BindTurtleCommands();
 
@@ -64,7 +65,7 @@ void BindAllModules() {
                          BindPatterns, BindSettings, BindStringFunctions, BindStructures, BindSystemFunctions,
                          BindTextFiles, BindLaunching, BindMessaging, BindPower, BindCommonDialogs, BindEventFunctions, BindMenuCommands, BindObjectCommands, BindObjectCreation, BindPlugins, BindPrinting,
                          BindWindowCommands, BindWindowProperties, BindTurtleCommands,
-                         BindDrawingCommands, BindImageFiles})
+                         BindDrawingCommands, BindImageFiles, BindImageEffects})
     bind();
 }
 

@@ -167,9 +167,7 @@ QImage PictureOf(ScriptObject& object) {
   if (IsSurfaceKind(object)) {
     ClientArea* area = AreaOf(object);
     if (!area) return QImage();
-    Surface& surface = area->Drawing();
-    if (!surface.Picture().isNull()) return surface.Picture();
-    return surface.Image().copy(QRect(QPoint(0, 0), area->size()));
+    return area->Drawing().Image().copy(QRect(QPoint(0, 0), area->size()));
   }
   if (auto* label = qobject_cast<QLabel*>(object.Widget())) return label->pixmap().toImage();
   return QImage();

@@ -19,8 +19,8 @@ bool LoadPictureInto(ScriptObject& target, const QString& text, bool keepIconHan
 // Gives the object a picture: a window or picture box as its background picture (a picture box
 // takes the picture's size when `resizeBox`), an image or turtle as what it shows.
 void GivePicture(ScriptObject& object, const QImage& picture, bool resizeBox);
-// The picture an object shows: a window's or picture box's background picture (its drawing when
-// it has none), an image's or turtle's picture; null for other objects.
+// The picture an object shows: a window's or picture box's drawing (over its background picture),
+// an image's or turtle's picture; null for other objects.
 QImage PictureOf(ScriptObject& object);
 // The drawing of a window or picture box, or the picture of an image, as a file: PNG or JPEG by
 // the extension, a bitmap file otherwise. False when the object has nothing to save or the file

@@ -119,11 +119,11 @@ void ChangePosition(StatementRecord& record, ExecContext&) { SetPenPositionFromT
 
 void ChangeColour(StatementRecord& record, ExecContext&) { Graphics().penColour = ParseColour(record.Operand); }
 
-// ⟦場所はピクチャー1⟧: drawing goes there, and the turtle moves into it.
+// ⟦場所は、ピクチャー1⟧: drawing goes there, and the turtle moves into it.
 void ChangePlace(StatementRecord& record, ExecContext&) {
-  QString name = record.Operand;
-  if (name.startsWith(u'「')) name = EvaluateValue(name);
-  ScriptObject* object = FindObject(name, false);
+  // The name as written, or else the value it evaluates to (a variable holding the name).
+  ScriptObject* object = FindObject(record.Operand, true);
+  if (!object) object = FindObject(EvaluateValue(record.Operand), false);
   if (!object) return;
   ObjectState& state = Objects();
   state.drawingTarget = object;

@@ -37,13 +37,7 @@ TEST(Registration, EveryBoundNameIsRegistered) {
 TEST(Registration, EveryUnboundNameIsPending) {
   // Windows and controls, drawing and the turtle, image effects, media, dialogs and printing.
   ExpectPending(UnboundCommands(),
-                Listed({u"変え",
-                        u"戻", u"リピート再生", u"再生",
-                        u"停止", u"演奏", u"透過処理", u"フェードイン", u"フェードアウト", u"右回転",
-                        u"左右回転", u"上下回転", u"色反転", u"ネガポジ", u"ストライプイン", u"ストライプアウト",
-                        u"スライドイン", u"スライドアウト", u"ランダムライン", u"ランダムドット", u"白黒",
-                        u"モザイク", u"コントラスト", u"セピア", u"ぼかし", u"エンボス", u"ソラリゼーション",
-                        u"鮮明化", u"合成", u"回転", u"グラデーション"}));
+                Listed({u"変え", u"戻", u"リピート再生", u"再生", u"停止", u"演奏"}));
   ExpectPending(UnboundChangeTargets(),
                 Listed({u"音色", u"テンポ"}));
   ExpectPending(UnboundFunctions(), Listed({}));
