@@ -189,8 +189,10 @@ QRect RectangleOf(const DrawingTarget& object, const QString& text, bool& hasSiz
   hasSize = from > 0;
   const ArgumentList corner(hasSize ? text.left(from - 1) : text, true);
   const ArgumentList size(hasSize ? text.mid(from + 1) : QString(), true);
+  // Kept within a range where rectangle arithmetic cannot overflow; beyond it nothing is seen.
   auto pixels = [&](double units) {
-    return static_cast<int>(std::nearbyint(object.Valid() ? object.ToPixels(units) : units));
+    const double value = std::nearbyint(object.Valid() ? object.ToPixels(units) : units);
+    return static_cast<int>(std::clamp(value, -double(1 << 24), double(1 << 24)));
   };
   return QRect(pixels(corner.Int32(0)), pixels(corner.Int32(1)), pixels(size.Int32(0)), pixels(size.Int32(1)));
 }

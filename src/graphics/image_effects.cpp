@@ -39,6 +39,12 @@ namespace {
 constexpr int kTransitionSteps = 20;
 constexpr int kStepMilliseconds = 10;
 
+// A number as a whole number of pixels, within a range where rectangle arithmetic cannot
+// overflow (nothing beyond it is ever seen).
+int Whole(double value, int limit = 1 << 24) {
+  return static_cast<int>(std::clamp(std::nearbyint(value), -double(limit), double(limit)));
+}
+
 // The drawing as shown: the image cut to the widget's size.
 QImage DrawingOf(const DrawingTarget& target) {
   return target.Canvas().Image().copy(QRect(QPoint(0, 0), target.Area()->size()));
@@ -97,7 +103,7 @@ QRect AreaOf(const DrawingTarget& target, const FilterArguments& args) {
   if (args.from.isEmpty() || args.upTo.isEmpty()) return whole;
   const QStringList items =
       SplitNumberList(EvaluateValue(args.from) + QStringLiteral(",") + EvaluateValue(args.upTo));
-  auto pixels = [&](int i) { return static_cast<int>(std::nearbyint(target.ToPixels(ToNumber(items.value(i))))); };
+  auto pixels = [&](int i) { return Whole(target.ToPixels(ToNumber(items.value(i)))); };
   return QRect(QPoint(pixels(0), pixels(1)), QPoint(pixels(2) - 1, pixels(3) - 1)).normalized() & whole;
 }
 
@@ -137,11 +143,11 @@ void RunFilter(StatementRecord& record, Filter filter) {
     case Filter::Blur: FilterBlur(image, area); break;
     case Filter::Mosaic:
       if (!NumberOf(args.with, number)) return;
-      FilterMosaic(image, area, number > 1 ? number : 8);
+      FilterMosaic(image, area, number > 1 ? std::min(number, 4096) : 8);
       break;
     case Filter::Contrast:
       if (!NumberOf(args.with, number)) return;
-      FilterContrast(image, area, number);
+      FilterContrast(image, area, std::clamp(number, -100, 10000));
       break;
     case Filter::Turn:
       if (!NumberOf(args.with, number)) return;
@@ -191,7 +197,7 @@ void CmdLayers(StatementRecord& record, ExecContext&) {
     QPoint place;
     if (equals >= 0) {
       const QStringList at = SplitOutside(layers[i].mid(equals + 1), QStringLiteral(","));
-      place = QPoint(static_cast<int>(EvaluateNumber(at.value(0))), static_cast<int>(EvaluateNumber(at.value(1))));
+      place = QPoint(Whole(EvaluateNumber(at.value(0))), Whole(EvaluateNumber(at.value(1))));
     }
     if (i == 0) {
       if (object != destination.Object()) painter.drawImage(place, layer);
@@ -327,7 +333,7 @@ void Pieces(StatementRecord& record, bool lines) {
   TransitionObjects objects;
   if (!TransitionSetup(record, true, objects)) return;
   // Lines are rows of the で height (2 pixels by default), dots squares of the で width (4).
-  const int given = static_cast<int>(lines ? size.y() : size.x());
+  const int given = Whole(lines ? size.y() : size.x(), 4096);
   const int side = given > 0 ? given : (lines ? 2 : 4);
   const QSize area = objects.from.size();
   const int columns = lines ? 1 : (area.width() + side - 1) / side;
