@@ -51,7 +51,6 @@ void CmdEllipse(StatementRecord& record, ExecContext&) {
   Surface& canvas = target.Canvas();
   const bool filled = extras[2] == u"塗りつぶ";
   if (filled) canvas.FillColour = graphics.penColour;
-  canvas.ForeColour = graphics.penColour;
   const QPointF corner = WholePen(target);
   DrawEllipseOn(target, corner, corner + QPointF(size.Int32(0), size.Int32(1)), graphics.penColour, filled);
 }

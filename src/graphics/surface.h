@@ -50,7 +50,6 @@ class Surface {
   int DrawStyle = 0;    // line style 0-6
   // Shared by windows and picture boxes.
   int LineWidth = 1;
-  Colour ForeColour = 0;
   bool FillSolid = false;
   Colour FillColour = 0;
 
