@@ -141,7 +141,7 @@ void CmdWrite(StatementRecord& record, ExecContext&) {
 
 // The current turtle's picture and its size in the target's units.
 QImage StampPicture(const DrawingTarget& target, QSizeF& size) {
-  ScriptObject* turtle = Objects().currentTurtle;
+  ScriptObject* turtle = CurrentTurtle();
   if (!turtle || !turtle->Widget()) return QImage();
   auto* label = qobject_cast<QLabel*>(turtle->Widget());
   if (label && label->pixmap().isNull() && Graphics().iconFollowsHeading) UpdateTurtleIcon();
@@ -219,7 +219,7 @@ void GiveImagePicture(ScriptObject& image, const QImage& picture, const QRect& f
 // place (and size) after the last の, and a raster operation as the で argument.
 void CmdCopyImage(StatementRecord& record, ExecContext&) {
   const QString operationText = BoundExtras(record, {u"で"})[0];
-  if (State().RestrictedMode) return;
+  if (State().RestrictedMode || !DrawingAvailable()) return;
   uint32_t code = kSourceCopy;
   if (!operationText.isEmpty()) {
     const QString value = EvaluateValue(operationText);

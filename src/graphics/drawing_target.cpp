@@ -3,6 +3,7 @@
 
 #include "engine/object_host.h"
 #include "objects/object_state.h"
+#include "objects/qt_application.h"
 #include "objects/script_windows.h"
 #include "objects/window_frame.h"
 
@@ -23,7 +24,10 @@ double PixelsPerUnit(int unit) {
 
 }  // namespace
 
+bool DrawingAvailable() { return ObjectsStarted() || EnsureWidgetStack(); }
+
 GraphicsState& Graphics() {
+  if (!DrawingAvailable()) return g_graphics;
   // The state belongs to the run whose main window it saw: a new run starts from the defaults.
   ObjectState& objects = Objects();
   if (!g_graphics.run || g_graphics.run != objects.mainWindow) {
@@ -72,7 +76,9 @@ void DrawingTarget::ShowIfHidden() const {
   if (window_ && window_ == Objects().mainWindow && window_->Frame()->isHidden()) ShowScriptWindow(*window_, false, false);
 }
 
-DrawingTarget CurrentTarget() { return DrawingTarget(Objects().drawingTarget); }
+DrawingTarget CurrentTarget() { return DrawingAvailable() ? DrawingTarget(Objects().drawingTarget) : DrawingTarget(); }
+
+ScriptObject* CurrentTurtle() { return DrawingAvailable() ? Objects().currentTurtle.data() : nullptr; }
 
 QRgb PixelColour(Colour colour) {
   const Colour rgb = RgbOf(colour);

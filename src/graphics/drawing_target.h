@@ -59,8 +59,13 @@ class DrawingTarget {
   ClientArea* area_ = nullptr;
 };
 
+// True when windows can exist: always in a run of ormica; not where a host runs the engine
+// without the widget stack, where the drawing state answers as for no target at all.
+bool DrawingAvailable();
 // The current drawing target (ObjectState.drawingTarget).
 DrawingTarget CurrentTarget();
+// The current turtle, when there is one.
+ScriptObject* CurrentTurtle();
 
 // A colour value as the pixel colour to draw with.
 QRgb PixelColour(Colour colour);

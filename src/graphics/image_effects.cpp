@@ -59,8 +59,8 @@ void ShowDrawing(const DrawingTarget& target, const QImage& picture) {
 }
 
 // The を object as a surface; the lookup reports a missing name.
-DrawingTarget Subject(const StatementRecord& record, bool silent = false) {
-  return DrawingTarget(record.Operand.isEmpty() && silent ? nullptr : FindObject(record.Operand, silent));
+DrawingTarget Subject(const StatementRecord& record) {
+  return DrawingAvailable() ? DrawingTarget(FindObject(record.Operand, false)) : DrawingTarget();
 }
 
 // Flips and the negative make the changed drawing the surface's background picture for good.
@@ -180,7 +180,7 @@ void CmdFilter(StatementRecord& record, ExecContext&) {
 // destination without the pixels of its top-left colour, at its own place when given.
 void CmdLayers(StatementRecord& record, ExecContext&) {
   const QString destinationName = BoundExtras(record, {u"で"})[0];
-  if (State().RestrictedMode) return;
+  if (State().RestrictedMode || !DrawingAvailable()) return;
   const DrawingTarget destination(FindObject(destinationName, true));
   const QStringList layers = SplitOutside(record.Operand, QStringLiteral("と"));
   if (!destination.Valid() || layers.size() < 2) return;
@@ -238,6 +238,7 @@ struct TransitionObjects {
 };
 
 bool TransitionSetup(StatementRecord& record, bool silent, TransitionObjects& objects) {
+  if (!DrawingAvailable()) return false;
   objects.first = DrawingTarget(FindObject(record.Target, true));
   ScriptObject* second = record.Operand.isEmpty() ? nullptr : FindObject(record.Operand, silent);
   if (!objects.first.Valid() || !second) return false;

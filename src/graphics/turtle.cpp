@@ -32,7 +32,7 @@ float FoldNegative(double value) {
 
 // The turtle's widget, when it still has one.
 QWidget* TurtleWidget() {
-  ScriptObject* turtle = Objects().currentTurtle;
+  ScriptObject* turtle = CurrentTurtle();
   return turtle ? turtle->Widget() : nullptr;
 }
 

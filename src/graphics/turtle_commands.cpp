@@ -70,7 +70,7 @@ void CmdBranch(StatementRecord& record, ExecContext&) {
 }
 
 void CmdShowTurtle(StatementRecord&, ExecContext&) {
-  ScriptObject* turtle = Objects().currentTurtle;
+  ScriptObject* turtle = CurrentTurtle();
   if (!turtle || !turtle->Widget()) return;
   auto* label = qobject_cast<QLabel*>(turtle->Widget());
   if (label && label->pixmap().isNull() && Graphics().iconFollowsHeading) UpdateTurtleIcon();
@@ -80,7 +80,7 @@ void CmdShowTurtle(StatementRecord&, ExecContext&) {
 }
 
 void CmdHideTurtle(StatementRecord&, ExecContext&) {
-  if (ScriptObject* turtle = Objects().currentTurtle; turtle && turtle->Widget()) turtle->Widget()->hide();
+  if (ScriptObject* turtle = CurrentTurtle(); turtle && turtle->Widget()) turtle->Widget()->hide();
 }
 
 void CmdPenUp(StatementRecord&, ExecContext&) { Graphics().penDown = false; }
@@ -91,13 +91,13 @@ void ChangeShape(StatementRecord& record, ExecContext&) {
   GraphicsState& graphics = Graphics();
   if (value == u"かめ" || value == u"亀" || value == u"カメ") {
     graphics.iconFollowsHeading = true;
-    if (ScriptObject* turtle = Objects().currentTurtle; turtle && turtle->Widget())
+    if (ScriptObject* turtle = CurrentTurtle(); turtle && turtle->Widget())
       turtle->Widget()->setProperty("vesko-bearing", QVariant());
     UpdateTurtleIcon();
     return;
   }
   graphics.iconFollowsHeading = false;
-  if (ScriptObject* turtle = Objects().currentTurtle) LoadPictureInto(*turtle, value, false);
+  if (ScriptObject* turtle = CurrentTurtle()) LoadPictureInto(*turtle, value, false);
 }
 
 // ⟦向きは45⟧: a bearing, clockwise from up.
@@ -121,6 +121,7 @@ void ChangeColour(StatementRecord& record, ExecContext&) { Graphics().penColour 
 
 // ⟦場所は、ピクチャー1⟧: drawing goes there, and the turtle moves into it.
 void ChangePlace(StatementRecord& record, ExecContext&) {
+  if (!DrawingAvailable()) return;
   // The name as written, or else the value it evaluates to (a variable holding the name).
   ScriptObject* object = FindObject(record.Operand, true);
   if (!object) object = FindObject(EvaluateValue(record.Operand), false);
@@ -155,7 +156,7 @@ void FnPenColour(FunctionCall& call) { call.Result = ColorToHex(Graphics().penCo
 
 // The cursor number that マウスカーソル last gave the windows.
 void FnMouseCursor(FunctionCall& call) {
-  ScriptWindow* main = Objects().mainWindow;
+  ScriptWindow* main = ObjectsStarted() ? Objects().mainWindow.data() : nullptr;
   call.Result = QString::number(main ? main->Prop.value(QStringLiteral("マウスカーソル")).toInt() : 0);
 }
 
