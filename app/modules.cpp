@@ -58,6 +58,11 @@ void BindScrollProperties();
 void BindShapeProperties();
 void BindTextProperties();
 void BindTimerProperties();
+// Graphics.
+void BindDrawingCommands();
+void BindImageEffects();
+void BindImageFiles();
+void BindTurtleCommands();
 
 void BindAllModules() {
   static bool bound = false;
@@ -75,7 +80,8 @@ void BindAllModules() {
                          BindPrinting, BindWindowCommands, BindWindowProperties, BindPropertyCommands,
                          BindButtonProperties, BindCheckProperties, BindDriveProperties, BindFrameProperties,
                          BindLabelProperties, BindListProperties, BindPictureProperties, BindScrollProperties,
-                         BindShapeProperties, BindTextProperties, BindTimerProperties})
+                         BindShapeProperties, BindTextProperties, BindTimerProperties,
+                         BindTurtleCommands, BindDrawingCommands, BindImageFiles, BindImageEffects})
     bind();
 }
 

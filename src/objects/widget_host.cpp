@@ -11,6 +11,7 @@
 #include "base/text_routines.h"
 #include "engine/object_host.h"
 #include "dialogs/find_dialog.h"
+#include "graphics/image_files.h"
 #include "objects/console_actions.h"
 #include "objects/object_registry.h"
 #include "objects/object_unloading.h"
@@ -110,6 +111,10 @@ class WidgetHost : public ObjectHost {
     if (!target || !IsTextObject(*target)) return false;
     ShowFindDialog(*target, search, true, replacement);
     return true;
+  }
+
+  bool SavePicture(const QString& name, const QString& path) override {
+    return CouldNameObject(name) && SavePictureByName(name, path);
   }
 };
 

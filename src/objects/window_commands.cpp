@@ -172,6 +172,8 @@ void ChangeMouseCursor(StatementRecord& record, ExecContext&) {
   const QString value = EvaluateValue(record.Operand);
   const int number = CursorNumber(value, nullptr);
   for (ScriptWindow* window : LiveWindows()) ApplyCursor(*window->Frame(), number, value);
+  // The function マウスカーソル reads the number back from the main window.
+  if (ScriptWindow* main = Objects().mainWindow) main->Prop.insert(QStringLiteral("マウスカーソル"), number);
 }
 
 namespace {

@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPaintEvent>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "objects/script_object.h"
@@ -11,19 +13,49 @@
 
 namespace vesko {
 
-ClientArea::ClientArea(QWidget* parent) : QWidget(parent) {
+ClientArea::ClientArea(QWidget* parent)
+    : QWidget(parent), surface_([this](const QRect& rect) { DrawingChanged(rect); }) {
   setAutoFillBackground(false);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  surface_.SetWidgetSize(size());
 }
 
-void ClientArea::SetBackground(const QColor& colour) {
-  background_ = colour;
-  update();
-}
+void ClientArea::SetBackground(const QColor& colour) { surface_.SetBackground(colour); }
 
 void ClientArea::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.fillRect(event->rect(), background_);
+  const QRect area = event->rect();
+  if (!surface_.HasImage()) {
+    // Nothing drawn yet: the background alone, without making the image.
+    painter.fillRect(area, surface_.Background());
+    if (!surface_.Picture().isNull()) painter.drawImage(0, 0, surface_.Picture());
+    return;
+  }
+  const QImage& image = surface_.Image();
+  painter.drawImage(area.topLeft(), image, area);
+  // A part beyond the image (while a resize is under way) shows the background.
+  const QRegion outside = QRegion(area) - QRegion(image.rect());
+  for (const QRect& rect : outside) painter.fillRect(rect, surface_.Background());
+}
+
+void ClientArea::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  surface_.SetWidgetSize(size());
+}
+
+void ClientArea::DrawingChanged(const QRect& rect) {
+  pending_ |= rect;
+  if (repaintPosted_) return;
+  repaintPosted_ = true;
+  // One repaint request per pass of the event loop, covering everything drawn meanwhile.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        repaintPosted_ = false;
+        update(pending_);
+        pending_ = QRect();
+      },
+      Qt::QueuedConnection);
 }
 
 WindowFrame::WindowFrame(ScriptWindow* window) : QWidget(nullptr), window_(window) {

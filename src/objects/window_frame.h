@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "graphics/surface.h"
+
 class QMenuBar;
 class QVBoxLayout;
 
@@ -13,18 +15,27 @@ namespace vesko {
 
 class ScriptWindow;
 
-// The client area: paints the window's background colour (drawing surfaces paint over it).
+// The client area of a window, and the widget of a picture box: it shows its persistent drawing
+// (which holds the background colour and picture too). Changes of the drawing are repainted
+// together at the next pass of the event loop, however many commands drew meanwhile.
 class ClientArea : public QWidget {
  public:
   explicit ClientArea(QWidget* parent);
+  // The background colour erases the drawing.
   void SetBackground(const QColor& colour);
-  QColor Background() const { return background_; }
+  QColor Background() const { return surface_.Background(); }
+  Surface& Drawing() { return surface_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  QColor background_ = Qt::white;
+  void DrawingChanged(const QRect& rect);
+
+  Surface surface_;
+  QRect pending_;  // changed since the last repaint request ran
+  bool repaintPosted_ = false;
 };
 
 class WindowFrame : public QWidget {

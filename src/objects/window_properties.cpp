@@ -7,6 +7,7 @@
 
 #include "base/number_text.h"
 #include "base/text_routines.h"
+#include "graphics/image_effects.h"
 #include "objects/property_access.h"
 #include "objects/script_windows.h"
 #include "objects/window_frame.h"
@@ -176,7 +177,8 @@ bool SetWindowItem(ScriptWindow& window, const PropertyItem& item) {
     window.DrawStyle = n;
   } else if (name == u"変形") {
     window.RegionCut = n == 1;
-    if (!window.RegionCut) frame.clearMask();
+    if (window.RegionCut) ShapeWindowFromPicture(window);
+    else frame.clearMask();
   } else if (name == u"種類") {
     const int kind = ChoiceIndex(item, KindValues());
     if (kind >= 0 && kind <= 5) SetWindowKind(window, kind);

@@ -37,18 +37,8 @@ TEST(Registration, EveryBoundNameIsRegistered) {
 TEST(Registration, EveryUnboundNameIsPending) {
   // Windows and controls, drawing and the turtle, image effects, media, dialogs and printing.
   ExpectPending(UnboundCommands(),
-                Listed({u"画像コピー",
-                        u"進", u"右へ", u"左へ", u"前へ", u"後ろへ",
-                        u"枝", u"円", u"線", u"四角形", u"書け", u"大きくスタンプ", u"スタンプ", u"点", u"塗れ",
-                        u"出て", u"隠れ", u"上げ", u"下げ",
-                        u"戻", u"リピート再生", u"再生",
-                        u"停止", u"演奏", u"透過処理", u"フェードイン", u"フェードアウト", u"右回転",
-                        u"左右回転", u"上下回転", u"色反転", u"ネガポジ", u"ストライプイン", u"ストライプアウト",
-                        u"スライドイン", u"スライドアウト", u"ランダムライン", u"ランダムドット", u"白黒",
-                        u"モザイク", u"コントラスト", u"セピア", u"ぼかし", u"エンボス", u"ソラリゼーション",
-                        u"鮮明化", u"合成", u"回転", u"グラデーション"}));
+                Listed({u"戻", u"リピート再生", u"再生", u"停止", u"演奏"}));
   ExpectPending(UnboundChangeTargets(),
-                Listed({u"色", u"形", u"位置", u"場所", u"向き", u"太さ",
-                        u"音色", u"テンポ", u"JPEGプログレッシブ", u"JPEG圧縮率"}));
-  ExpectPending(UnboundFunctions(), Listed({u"アイコンの横", u"アイコンの縦", u"色", u"マウスカーソル", u"アイコンの色"}));
+                Listed({u"音色", u"テンポ"}));
+  ExpectPending(UnboundFunctions(), Listed({}));
 }
