@@ -19,7 +19,7 @@ demo: build
 # Installs, builds with AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test,
 # the bounded fuzzing runs included (clang builds the libFuzzer targets in the same build).
 test: deps
-	CXX=clang++ cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESKO_SANITIZE=ON -DVESKO_TESTS=ON
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESKO_SANITIZE=ON -DVESKO_TESTS=ON
 	cmake --build $(BUILD_TEST) -j $(JOBS)
 	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS)
 
