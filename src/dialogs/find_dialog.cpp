@@ -177,6 +177,10 @@ void ShowFindDialog(ScriptObject& target, const QString& find, bool replaceMode,
   }
 }
 
+QWidget* OpenFindDialog(const QString& title) {
+  return g_dialog && g_dialog->isVisible() && g_dialog->windowTitle() == title ? g_dialog.data() : nullptr;
+}
+
 bool CloseFindDialog(const QString& title) {
   if (!g_dialog || !g_dialog->isVisible() || g_dialog->windowTitle() != title) return false;
   g_dialog->close();

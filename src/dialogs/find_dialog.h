@@ -22,6 +22,8 @@ void ShowFindDialog(ScriptObject& target, const QString& find, bool replaceMode,
 void FindAction(QWidget& target, int flags, const QString& find, const QString& replacement);
 // The part of the open dialog with that caption, for console actions; none without a dialog.
 QWidget* FindDialogPart(const QString& caption);
+// The open dialog when its title (検索 or 置換) is `title`, for screenshots; none otherwise.
+QWidget* OpenFindDialog(const QString& title);
 // Closes the open dialog when its title (検索 or 置換) is `title`, as its close button would.
 bool CloseFindDialog(const QString& title);
 

@@ -397,6 +397,13 @@ ScriptWindow* ScreenshotWindow(const Action& action) {
 
 void Screenshot(const Action& action) {
   if (action.Words.isEmpty()) return Fail(action, QStringLiteral("ファイル名を書いてください。"));
+  // The open find dialog is photographed by its title.
+  if (action.Words.size() >= 2)
+    if (QWidget* dialog = OpenFindDialog(action.Words[1])) {
+      if (!dialog->grab().save(NativePath(action.Words[0]), "PNG"))
+        Fail(action, QStringLiteral("「%1」に保存できません。").arg(action.Words[0]));
+      return;
+    }
   ScriptWindow* window = ScreenshotWindow(action);
   if (!window && action.Words.size() >= 2)
     return Fail(action, QStringLiteral("「%1」と言うウィンドウは見つかりません。").arg(action.Words[1]));
