@@ -271,7 +271,8 @@ void Type(const Action& action) {
   for (QChar c : action.Rest) TypeCharacter(KeyTarget(widget), c);
 }
 
-// The window whose menus a console action reaches: the one shown or activated last.
+// The window a console action reaches without a name (menus, screenshots): the one shown or
+// activated last, else the window system's active one, the current one, or any shown one.
 ScriptWindow* ActiveWindow() {
   if (ScriptWindow* active = Objects().activeWindow; active && !active->Frame()->isHidden()) return active;
   if (ScriptWindow* active = AsWindow(ObjectOfWidget(QApplication::activeWindow()))) return active;
@@ -383,16 +384,10 @@ void CloseWindow(const Action& action) {
   window->Frame()->close();
 }
 
-// The window a screenshot shows: the named one, else the active one, else the current one.
+// The window a screenshot shows: the named one, else the active one.
 ScriptWindow* ScreenshotWindow(const Action& action) {
   if (action.Words.size() >= 2) return AsWindow(FindObject(action.Words[1], true));
-  if (ScriptWindow* active = Objects().activeWindow; active && !active->Frame()->isHidden()) return active;
-  if (ScriptWindow* active = AsWindow(ObjectOfWidget(QApplication::activeWindow()))) return active;
-  ScriptWindow* current = Objects().currentWindow;
-  if (current && !current->Frame()->isHidden()) return current;
-  for (ScriptWindow* window : LiveWindows())
-    if (!window->Frame()->isHidden()) return window;
-  return nullptr;
+  return ActiveWindow();
 }
 
 void Screenshot(const Action& action) {
