@@ -33,6 +33,8 @@ struct ValueForm {
   QString Right;  // concatenation: right side; element: the argument text
   QString Folded; // element and name: the folded name
   double Number = 0;
+  // element and name: whether the name has an "の", without which it is no object's property
+  bool MayBeProperty = false;
 
   mutable ParsedValue LeftForm, RightForm;                // concatenation and group
   mutable std::shared_ptr<const CompiledExpression> Compiled;  // arithmetic
@@ -146,12 +148,14 @@ ValueForm Analyse(const QString& text) {
       f.Left = t.left(p);
       f.Right = t.mid(p + 1, t.size() - p - 2);
       f.Folded = FoldKey(f.Left);
+      f.MayBeProperty = f.Left.contains(u'の');
       return f;
     }
     // A closing bracket without an opening one: an ordinary word.
   }
   f.Kind = Rule::Name;
   f.Folded = FoldKey(t);
+  f.MayBeProperty = t.contains(u'の');
   return f;
 }
 
@@ -211,7 +215,7 @@ Evaluated EvaluateNamed(const ValueForm& form, const QString& text, const QStrin
   } else if (hooks.CallFunction && hooks.CallFunction(name, arguments, value)) {
     return TextOnly(value);
   }
-  if (Host().GetProperty(name, arguments, value)) return TextOnly(value);
+  if (form.MayBeProperty && Host().GetProperty(name, arguments, value)) return TextOnly(value);
   if (hooks.CallUserFunctionAt) {
     Evaluated returned;
     if (hooks.CallUserFunctionAt(form.ProcedureSite, name, arguments, returned)) return returned;
@@ -430,6 +434,8 @@ double EvaluateToNumber(const QString& text) {
 ParsedValue ParseValue(const QString& text) { return FormOf(text); }
 
 Evaluated EvaluateParsed(const ValueForm& form) { return Evaluate(form); }
+
+bool IsPlainName(const ValueForm& form) { return form.Kind == Rule::Name; }
 
 Evaluated EvaluateParsedLazy(const ValueForm& form) {
   if (form.Kind == Rule::Arithmetic) {

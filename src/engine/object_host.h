@@ -16,6 +16,7 @@ class ObjectHost {
   // The condition type test "オブジェクト": true when `name` names an object.
   virtual bool IsObject(const QString& /*name*/) { return false; }
   // A property read as a value (⟦ボタン1の名前⟧); false when `name` is no object's property.
+  // Names without "の" are never asked.
   virtual bool GetProperty(const QString& /*name*/, const QString& /*arguments*/, QString& /*value*/) { return false; }
   // The assignment probe ⟦ボタン1の色は赤⟧: sets the property when `name` is one and returns true;
   // otherwise reports nothing and returns false, so the statement assigns a variable instead.
