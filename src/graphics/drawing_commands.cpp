@@ -276,7 +276,7 @@ void CmdCopyImage(StatementRecord& record, ExecContext&) {
     target.ShowIfHidden();
     const QImage& sourceImage = from == to ? sourceSurface.Canvas().Image().copy() : sourceSurface.Canvas().Image();
     QImage& image = target.Canvas().Image();
-    target.Canvas().Changed(CopyPixels(image, targetRect, sourceImage, sourceRect, static_cast<uint8_t>(code >> 16),
+    target.Canvas().ChangedUnlessLocked(CopyPixels(image, targetRect, sourceImage, sourceRect, static_cast<uint8_t>(code >> 16),
                                        PixelColour(target.Canvas().FillColour)));
     return;
   }

@@ -2,10 +2,42 @@
 #include "graphics/surface.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <vector>
 
 namespace vesko {
 
+namespace {
+bool g_drawingLock = false;
+std::vector<Surface*> g_holding;  // surfaces with repaints held back by the lock
+}  // namespace
+
 Surface::Surface(ChangeListener listener) : listener_(std::move(listener)) {}
+
+Surface::~Surface() { g_holding.erase(std::remove(g_holding.begin(), g_holding.end(), this), g_holding.end()); }
+
+void Surface::SetDrawingLock(bool on) {
+  g_drawingLock = on;
+  if (on) return;
+  const std::vector<Surface*> holding = std::move(g_holding);
+  g_holding.clear();
+  for (Surface* surface : holding) {
+    const QRect held = surface->held_;
+    surface->held_ = QRect();
+    surface->Changed(held);
+  }
+}
+
+bool Surface::DrawingLock() { return g_drawingLock; }
+
+void Surface::ChangedUnlessLocked(const QRect& rect) {
+  if (!g_drawingLock) {
+    Changed(rect);
+    return;
+  }
+  if (held_.isNull()) g_holding.push_back(this);
+  held_ |= rect;
+}
 
 QImage& Surface::Image() {
   if (image_.isNull()) {

@@ -19,6 +19,14 @@ class Surface {
   // Told the pixel rectangle that changed, so that the widget repaints it.
   using ChangeListener = std::function<void(const QRect&)>;
   explicit Surface(ChangeListener listener);
+  ~Surface();
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+
+  // The drawing lock (描画ロック): while it is on, the commands that draw much at once (円, 塗れ,
+  // 画像コピー) leave their repaint for later, and switching it off repaints what they drew.
+  static void SetDrawingLock(bool on);
+  static bool DrawingLock();
 
   // The image, made on first use with the widget's size.
   QImage& Image();
@@ -42,6 +50,8 @@ class Surface {
   bool Pixel(int x, int y, QRgb& colour);
   // After drawing into the image: the listener repaints that part.
   void Changed(const QRect& rect);
+  // As Changed, but held back while the drawing lock is on.
+  void ChangedUnlessLocked(const QRect& rect);
 
   // The drawing state of a picture box (a window keeps its own in its script object).
   QPointF Position;     // the pen, in pixels
@@ -61,6 +71,7 @@ class Surface {
   QSize widgetSize_;
   QColor background_ = Qt::white;
   QImage picture_;
+  QRect held_;  // drawn under the drawing lock, not yet repainted
 };
 
 }  // namespace vesko

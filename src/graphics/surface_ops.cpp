@@ -58,13 +58,13 @@ void DrawEllipseOn(const DrawingTarget& target, QPointF a, QPointF b, Colour col
   const Surface& canvas = target.Canvas();
   const QRgb fill = PixelColour(canvas.FillColour);
   const bool solid = filled || canvas.FillSolid;
-  target.Canvas().Changed(DrawEllipse(image, ToPixel(target, a), ToPixel(target, b), PenFor(target, colour), solid, fill));
+  target.Canvas().ChangedUnlessLocked(DrawEllipse(image, ToPixel(target, a), ToPixel(target, b), PenFor(target, colour), solid, fill));
 }
 
 void FloodFillOn(const DrawingTarget& target, QPoint seedUnits, Colour colour) {
   QImage& image = ImageOf(target);
   const QPoint seed = ToPixel(target, QPointF(seedUnits));
-  target.Canvas().Changed(FloodFill(image, seed, PixelColour(colour), target.DrawMode()));
+  target.Canvas().ChangedUnlessLocked(FloodFill(image, seed, PixelColour(colour), target.DrawMode()));
 }
 
 void PrintTextOn(const DrawingTarget& target, const QString& text, Colour colour) {

@@ -8,6 +8,7 @@
 #include "base/number_text.h"
 #include "base/text_routines.h"
 #include "graphics/image_effects.h"
+#include "graphics/surface.h"
 #include "objects/property_access.h"
 #include "objects/script_windows.h"
 #include "objects/window_frame.h"
@@ -36,8 +37,6 @@ const QStringList& UnitValues() {
   return values;
 }
 
-// The process-wide drawing lock (描画ロック).
-bool g_drawingLock = false;
 
 
 // The outer frame's extra size over the widget's own geometry (the window manager's border).
@@ -101,7 +100,7 @@ bool GetWindowItem(ScriptWindow& window, const QString& name, QString& result) {
   else if (name == u"透明度") result = FormatNumber(window.Transparency);
   else if (name == u"最前面") result = Flag(window.Topmost);
   else if (name == u"初期状態") result = InitialStateValues().value(window.InitialState);
-  else if (name == u"描画ロック") result = Flag(g_drawingLock);
+  else if (name == u"描画ロック") result = Flag(Surface::DrawingLock());
   else if (name == u"座標") result = UnitValues().value(window.CoordinateUnit);
   else if (name == u"タスクバー表示") result = Flag(window.TaskbarButton);
   else if (name == u"最小化ボタン") result = Flag(window.MinButton);
@@ -190,9 +189,9 @@ bool SetWindowItem(ScriptWindow& window, const PropertyItem& item) {
     window.InitialState = qBound(0, ChoiceIndex(item, InitialStateValues()), 3);
     window.Prop.insert(QStringLiteral("初期状態"), window.InitialState);
   } else if (name == u"描画ロック") {
-    g_drawingLock = item.Number != 0;
-    window.KeepsDrawing = g_drawingLock;
-    if (g_drawingLock) frame.update();
+    Surface::SetDrawingLock(item.Number != 0);
+    window.KeepsDrawing = Surface::DrawingLock();
+    if (Surface::DrawingLock()) frame.update();
   } else if (name == u"タスクバー表示") {
     window.TaskbarButton = item.Number != 0;
     RefreshFrame(window);
