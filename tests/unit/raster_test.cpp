@@ -90,3 +90,27 @@ TEST(Raster, FillThatChangesNothingEnds) {
   EXPECT_TRUE(FloodFill(image, QPoint(3, 3), 0xFF000000, 11).isEmpty());
   EXPECT_TRUE(FloodFill(image, QPoint(9, 3), 0xFF000000, 13).isEmpty());
 }
+
+#include "graphics/surface.h"
+
+TEST(Surface, DrawingLockHoldsRepaintsUntilSwitchedOff) {
+  std::vector<QRect> repainted;
+  {
+    Surface surface([&](const QRect& rect) { repainted.push_back(rect); });
+    surface.SetWidgetSize(QSize(50, 50));
+    surface.Image();
+    Surface::SetDrawingLock(true);
+    surface.ChangedUnlessLocked(QRect(0, 0, 5, 5));
+    surface.ChangedUnlessLocked(QRect(20, 20, 5, 5));
+    surface.Changed(QRect(40, 40, 2, 2));  // lines and text show at once
+    ASSERT_EQ(repainted.size(), 1u);
+    Surface::SetDrawingLock(false);
+    ASSERT_EQ(repainted.size(), 2u);
+    EXPECT_EQ(repainted[1], QRect(0, 0, 25, 25));
+    Surface::SetDrawingLock(true);
+    surface.ChangedUnlessLocked(QRect(1, 1, 2, 2));
+  }
+  // A surface gone while it held a repaint is forgotten, not called.
+  Surface::SetDrawingLock(false);
+  EXPECT_EQ(repainted.size(), 2u);
+}
