@@ -163,7 +163,6 @@ bool SetLayer(ScriptObject& o, const PropertyItem& item) {
     widget->raise();
   } else if (item.Number == 1) {
     widget->lower();
-    if (QWidget* container = widget->parentWidget()) KeepPictureBelow(*container);
   }
   return true;
 }

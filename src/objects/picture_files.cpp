@@ -3,53 +3,20 @@
 
 #include <QAbstractButton>
 #include <QBitmap>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 
 #include "base/file_paths.h"
 #include "base/text_routines.h"
+#include "engine/engine_state.h"
+#include "engine/errors.h"
+#include "graphics/image_files.h"
 #include "objects/control_colours.h"
 #include "objects/script_object.h"
 
 namespace vesko {
 namespace {
-
-// The label that shows a picture box's or window's picture under its controls.
-const char* const kPictureLayer = "vesko-picture";
-
-QLabel* PictureLayer(QWidget& surface, bool create) {
-  auto* layer = surface.findChild<QLabel*>(QString::fromLatin1(kPictureLayer), Qt::FindDirectChildrenOnly);
-  if (!layer && create) {
-    layer = new QLabel(&surface);
-    layer->setObjectName(QString::fromLatin1(kPictureLayer));
-    layer->setAttribute(Qt::WA_TransparentForMouseEvents);
-    layer->move(0, 0);
-  }
-  return layer;
-}
-
-QWidget* Surface(ScriptObject& object) {
-  if (ScriptWindow* window = AsWindow(&object)) return window->Client();
-  return object.Widget();
-}
-
-void ShowOnSurface(ScriptObject& object, const QPixmap& picture) {
-  QWidget* surface = Surface(object);
-  if (!surface) return;
-  if (picture.isNull()) {
-    delete PictureLayer(*surface, false);
-    return;
-  }
-  QLabel* layer = PictureLayer(*surface, true);
-  layer->setPixmap(picture);
-  layer->resize(picture.size());
-  layer->lower();
-  layer->show();
-  if (object.Kind() == ObjectKind::Picture && object.Settings.AutoSize) {
-    const int border = object.Settings.Border != 0 ? 2 : 0;
-    surface->resize(picture.width() + border, picture.height() + border);
-  }
-}
 
 void ShowPicture(ScriptObject& object, QPixmap picture) {
   if (!picture.isNull() && object.Settings.MaskOn)
@@ -72,7 +39,11 @@ void ShowPicture(ScriptObject& object, QPixmap picture) {
     if (!label->hasScaledContents()) label->resize(picture.size());
     return;
   }
-  if (object.IsWindow() || object.Kind() == ObjectKind::Picture) ShowOnSurface(object, picture);
+}
+
+// Windows and picture boxes keep their picture in their drawing surface, under what is drawn.
+bool IsSurfaceKind(const ScriptObject& object) {
+  return object.IsWindow() || object.Kind() == ObjectKind::Picture;
 }
 
 }  // namespace
@@ -90,19 +61,29 @@ QPixmap LoadPicture(const QString& description) {
 }
 
 bool SetObjectPicture(ScriptObject& object, const QString& description) {
+  // Restricted runs read no files for pictures.
+  if (State().RestrictedMode) return false;
+  if (IsSurfaceKind(object)) {
+    if (TrimBlanks(description).isEmpty()) GivePicture(object, QImage(), false);
+    else if (!LoadPictureInto(object, description, false)) return false;
+    object.Settings.Picture = description;
+    return true;
+  }
   const QPixmap picture = LoadPicture(description);
-  // A picture that cannot be read leaves the object as it was.
-  if (picture.isNull() && !TrimBlanks(description).isEmpty()) return false;
+  // A picture that cannot be read leaves the object as it was; a missing file is reported.
+  if (picture.isNull() && !TrimBlanks(description).isEmpty()) {
+    const QString file = TrimBlanks(description.section(u',', 0, 0));
+    if (!QFileInfo::exists(NativePath(file))) ShowError(Message::NotFound, Icon::Error, file);
+    return false;
+  }
   object.Settings.Picture = description;
   ShowPicture(object, picture);
   return true;
 }
 
-void KeepPictureBelow(QWidget& surface) {
-  if (QLabel* layer = PictureLayer(surface, false)) layer->lower();
-}
-
 void RefreshObjectPicture(ScriptObject& object) {
+  // A surface's picture is part of its drawing: loading it again would erase the drawing.
+  if (IsSurfaceKind(object)) return;
   if (!object.Settings.Picture.isEmpty()) ShowPicture(object, LoadPicture(object.Settings.Picture));
 }
 

@@ -14,12 +14,10 @@ QPixmap LoadPicture(const QString& description);
 
 // Loads the picture of `description` into the object, or removes its picture for an empty one:
 // a button, check or option button shows it beside its caption, an image shows it (sized to it
-// unless stretched), a picture box or window shows it at its top-left corner (a picture box
-// that sizes itself grows to it), and the description is remembered. False, and nothing
-// changed, when the picture cannot be read.
+// unless stretched), a picture box or window takes it as the background picture of its drawing
+// surface (which erases the drawing), and the description is remembered. False, and nothing
+// changed, when the picture cannot be read or the run is restricted.
 bool SetObjectPicture(ScriptObject& object, const QString& description);
-// Puts a surface's picture back under its controls (after a control was sent to the back).
-void KeepPictureBelow(QWidget& surface);
 // Shows the object's remembered picture again (after its mask colour or stretching changed).
 void RefreshObjectPicture(ScriptObject& object);
 
