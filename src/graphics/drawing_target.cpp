@@ -49,9 +49,10 @@ DrawingTarget::DrawingTarget(ScriptObject* object) : object_(object) {
 
 Surface& DrawingTarget::Canvas() const { return area_->Drawing(); }
 
-int DrawingTarget::Unit() const { return window_ ? window_->CoordinateUnit : Canvas().Unit; }
-int DrawingTarget::DrawMode() const { return window_ ? window_->DrawMode : Canvas().DrawMode; }
-int DrawingTarget::DrawStyle() const { return window_ ? window_->DrawStyle : Canvas().DrawStyle; }
+// A picture box draws with the unit, mode and style its properties (座標, 描画モード, 描画スタイル) set.
+int DrawingTarget::Unit() const { return window_ ? window_->CoordinateUnit : object_->Settings.Unit; }
+int DrawingTarget::DrawMode() const { return window_ ? window_->DrawMode : object_->Settings.DrawMode; }
+int DrawingTarget::DrawStyle() const { return window_ ? window_->DrawStyle : object_->Settings.DrawStyle; }
 
 double DrawingTarget::ToPixels(double units) const { return units * PixelsPerUnit(Unit()); }
 double DrawingTarget::ToUnits(double pixels) const { return pixels / PixelsPerUnit(Unit()); }

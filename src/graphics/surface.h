@@ -55,9 +55,6 @@ class Surface {
 
   // The drawing state of a picture box (a window keeps its own in its script object).
   QPointF Position;     // the pen, in pixels
-  int Unit = 0;         // 0 pixels, 1 points, 2 millimetres, 3 centimetres
-  int DrawMode = 13;    // binary raster operation 1-16
-  int DrawStyle = 0;    // line style 0-6
   // Shared by windows and picture boxes.
   int LineWidth = 1;
   bool FillSolid = false;
