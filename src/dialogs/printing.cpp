@@ -23,6 +23,7 @@
 #include "objects/object_registry.h"
 #include "objects/object_state.h"
 #include "objects/property_access.h"
+#include "graphics/surface.h"
 #include "objects/window_frame.h"
 #include "platform/prompts.h"
 
@@ -59,6 +60,12 @@ PrinterSettings& Settings() {
 std::unique_ptr<PrintJob>& Job() {
   static std::unique_ptr<PrintJob> job;
   return job;
+}
+
+// The page that drawing commands draw on; hidden, never shown.
+std::unique_ptr<ClientArea>& Page() {
+  static std::unique_ptr<ClientArea> page;
+  return page;
 }
 
 QStringList PrinterNames() {
@@ -128,7 +135,10 @@ double DotsPerMillimetre() { return Job()->Printer->resolution() / 25.4; }
 
 double PageHeightMm() { return Job()->Printer->pageLayout().fullRect(QPageLayout::Millimeter).height(); }
 
+void FlushPage();
+
 void NewPage() {
+  FlushPage();
   PrintJob& job = *Job();
   job.Printer->newPage();
   ++job.Page;
@@ -236,7 +246,7 @@ const QStringList& PaperNames() {
 }
 constexpr int kPaperCodes[] = {1, 8, 9, 11, 12, 13};
 
-bool PrinterProperty(PropertyMode mode, ScriptObject&, const PropertyItem& item, QString& result) {
+bool PrinterProperty(PropertyMode mode, ScriptObject& printer, const PropertyItem& item, QString& result) {
   PrinterSettings& settings = Settings();
   const QString& name = item.Item;
   const int n = static_cast<int>(item.Number);
@@ -263,8 +273,12 @@ bool PrinterProperty(PropertyMode mode, ScriptObject&, const PropertyItem& item,
     return true;
   }
   if (name == u"番号") {
-    if (n < 1 || n > PrinterCount()) ShowError(Message::BadPrinterNumber, Icon::Warning);
-    else SelectPrinter(n);
+    if (n < 1 || n > PrinterCount()) {
+      ShowError(Message::BadPrinterNumber, Icon::Warning);
+    } else {
+      SelectPrinter(n);
+      printer.Settings.Unit = 0;  // a printer chosen by number draws in pixels
+    }
   } else if (name == u"用紙方向") {
     const QString word = TrimBlanks(item.Value);
     settings.Orientation = word == u"縦" ? 1 : word == u"横" ? 2 : n;
@@ -283,6 +297,41 @@ bool PrinterProperty(PropertyMode mode, ScriptObject&, const PropertyItem& item,
   return true;
 }
 
+// The paper of the current settings in pixels at 96 per inch, turned for landscape.
+QSize PaperPixels() {
+  const PrinterSettings& settings = Settings();
+  QSize size = PageSizeOf(settings.PaperSize).sizePixels(96);
+  if (settings.Orientation == 2) size.transpose();
+  return size;
+}
+
+bool PageHasDrawing(ClientArea& page) {
+  Surface& surface = page.Drawing();
+  if (!surface.HasImage()) return false;
+  const QImage& image = surface.Image();
+  const QRgb blank = surface.Background().rgb();
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if ((line[x] | 0xFF000000) != (blank | 0xFF000000)) return true;
+  }
+  return false;
+}
+
+// What was drawn on the printer's page goes onto the job's page, over what was printed there.
+void FlushPage() {
+  ClientArea* page = Page().get();
+  if (!page || !PageHasDrawing(*page)) return;
+  if (!BeginJob()) return;
+  PrintJob& job = *Job();
+  const QRectF paper = job.Printer->pageLayout().fullRectPixels(job.Printer->resolution());
+  const QImage& image = page->Drawing().Image();
+  const QRect drawn(QPoint(0, 0), page->size());
+  job.Painter->drawImage(QRectF(paper.topLeft(), QSizeF(paper.width(), paper.width() * drawn.height() / drawn.width())),
+                         image, drawn);
+  page->Drawing().Clear();
+}
+
 const CommandBinding kCommands[] = {
     {u"印刷", CmdPrint},
 };
@@ -297,13 +346,29 @@ bool SelectPrinter(int number) {
   return true;
 }
 
+ClientArea* PrinterPage() {
+  std::unique_ptr<ClientArea>& page = Page();
+  if (!page) {
+    page = std::make_unique<ClientArea>(nullptr);
+    page->setAttribute(Qt::WA_DontShowOnScreen);
+  }
+  if (page->size() != PaperPixels()) {
+    // A widget never shown hears of its size only when shown: the surface is told here.
+    page->resize(PaperPixels());
+    page->Drawing().SetWidgetSize(PaperPixels());
+  }
+  return page.get();
+}
+
 void EndPrintJob() {
+  FlushPage();
   std::unique_ptr<PrintJob> job = std::move(Job());
   if (job && job->Painter) job->Painter->end();
 }
 
 void ReleasePrinting() {
   EndPrintJob();
+  Page().reset();
   Settings() = PrinterSettings{};
 }
 

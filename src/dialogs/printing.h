@@ -7,11 +7,17 @@
 
 namespace vesko {
 
+class ClientArea;
+
 // How many printers there are (the PDF printer and the system's), and choosing one (1-based).
 int PrinterCount();
 bool SelectPrinter(int number);
 // Ends an open job: its file is complete.
 void EndPrintJob();
+// The printer's page as a drawing surface (⟦場所は、プリンタ⟧), made on first use at 96 pixels per
+// inch for the paper and orientation set. What is drawn there goes onto the job's current page
+// when the page is turned (次ページ) or the job ends; a job is begun for it when none is open.
+ClientArea* PrinterPage();
 // The end of a run: the job ends and the printer settings start afresh.
 void ReleasePrinting();
 

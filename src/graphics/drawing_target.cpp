@@ -1,6 +1,7 @@
 // The drawing target and the drawing state of a run.
 #include "graphics/drawing_target.h"
 
+#include "dialogs/printing.h"
 #include "engine/object_host.h"
 #include "objects/object_state.h"
 #include "objects/qt_application.h"
@@ -42,6 +43,8 @@ DrawingTarget::DrawingTarget(ScriptObject* object) : object_(object) {
   window_ = AsWindow(object);
   if (window_) {
     if (!window_->Closing) area_ = window_->Frame()->Client();
+  } else if (object->Kind() == ObjectKind::Printer) {
+    area_ = PrinterPage();
   } else {
     area_ = dynamic_cast<ClientArea*>(object->Widget());
   }

@@ -128,6 +128,11 @@ void ChangePlace(StatementRecord& record, ExecContext&) {
   if (!object) return;
   ObjectState& state = Objects();
   state.drawingTarget = object;
+  // The printer draws in points, and the turtle cannot go onto paper.
+  if (object->Kind() == ObjectKind::Printer) {
+    object->Settings.Unit = 1;
+    return;
+  }
   const DrawingTarget target(object);
   ScriptObject* turtle = state.currentTurtle;
   if (!target.Valid() || !turtle || !turtle->Widget()) return;
