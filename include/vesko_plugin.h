@@ -96,7 +96,40 @@ typedef struct vesko_plugin_class {
   /* ⟦X1の名前（引数）⟧ in a value: the value, or "True" when not handled; get_data is then asked
    * for "名前（引数）". Missing: get_data is always asked. */
   const char* (*run_func)(vesko_object* object, const char* name, const char* arguments);
+  /* Control types only: each message of the host window, before the window handles it. The
+   * numbers are VESKO_MESSAGE_* below; for mouse messages first = the VESKO_MOUSE_* bits of the
+   * buttons and keys held and second = x | y << 16 in the window's client pixels; for keys
+   * first = the key code (as 押したキー numbers keys) and second = the modifier bits (1 Shift,
+   * 2 Ctrl, 4 Alt); for a character first = its code point; for a size second = width |
+   * height << 16, for a move second = x | y << 16. Return nonzero when the plug-in handled the
+   * message: the window then skips it, and no event procedure runs for it; *result is the
+   * handled message's answer (0 unless set). Missing: the window is not hooked. */
+  int (*window_message)(vesko_object* object, uint32_t message, intptr_t first, intptr_t second, intptr_t* result);
 } vesko_plugin_class;
+
+/* The messages of window_message. */
+enum {
+  VESKO_MESSAGE_MOVE = 0x0003,
+  VESKO_MESSAGE_SIZE = 0x0005,
+  VESKO_MESSAGE_SETFOCUS = 0x0007,
+  VESKO_MESSAGE_KILLFOCUS = 0x0008,
+  VESKO_MESSAGE_CLOSE = 0x0010,
+  VESKO_MESSAGE_KEYDOWN = 0x0100,
+  VESKO_MESSAGE_KEYUP = 0x0101,
+  VESKO_MESSAGE_CHAR = 0x0102,
+  VESKO_MESSAGE_MOUSEMOVE = 0x0200,
+  VESKO_MESSAGE_LBUTTONDOWN = 0x0201,
+  VESKO_MESSAGE_LBUTTONUP = 0x0202,
+  VESKO_MESSAGE_LBUTTONDBLCLK = 0x0203,
+  VESKO_MESSAGE_RBUTTONDOWN = 0x0204,
+  VESKO_MESSAGE_RBUTTONUP = 0x0205,
+  VESKO_MESSAGE_RBUTTONDBLCLK = 0x0206,
+  VESKO_MESSAGE_MBUTTONDOWN = 0x0207,
+  VESKO_MESSAGE_MBUTTONUP = 0x0208,
+  VESKO_MESSAGE_MBUTTONDBLCLK = 0x0209
+};
+/* Buttons and keys held, in the first parameter of mouse messages. */
+enum { VESKO_MOUSE_LEFT = 1, VESKO_MOUSE_RIGHT = 2, VESKO_MOUSE_SHIFT = 4, VESKO_MOUSE_CONTROL = 8, VESKO_MOUSE_MIDDLE = 16 };
 
 /* The one function a plug-in library exports: its class of that name, or null. */
 VESKO_PLUGIN_EXPORT const vesko_plugin_class* vesko_plugin_class_named(const char* class_name);

@@ -69,6 +69,7 @@ static const vesko_plugin_class hello = {
     VESKO_PLUGIN_API_VERSION, sizeof(vesko_plugin_class), create, destroy, set_vesk_class,
     NULL, /* set_vesk_object: a program type draws nothing */
     set_data, get_data, run_cmd, run_func,
+    NULL, /* window_message: only control types hear their window */
 };
 
 const vesko_plugin_class* vesko_plugin_class_named(const char* class_name) {

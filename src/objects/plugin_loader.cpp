@@ -88,6 +88,7 @@ PluginInstance::~PluginInstance() {
 
 bool PluginInstance::HasSetVeskClass() const { return VESKO_ENTRY(type_, set_vesk_class) != nullptr; }
 bool PluginInstance::HasSetData() const { return VESKO_ENTRY(type_, set_data) != nullptr; }
+bool PluginInstance::HasWindowMessage() const { return VESKO_ENTRY(type_, window_message) != nullptr; }
 
 void PluginInstance::SetVeskClass(const vesko_host& host) {
   if (auto call = VESKO_ENTRY(type_, set_vesk_class)) call(object_, &host);
@@ -124,6 +125,12 @@ std::optional<QString> PluginInstance::RunFunc(const QString& name, const QStrin
   if (!call) return std::nullopt;
   const char* value = call(object_, name.toUtf8().constData(), arguments.toUtf8().constData());
   return QString::fromUtf8(value ? value : "");
+}
+
+bool PluginInstance::WindowMessage(uint32_t message, intptr_t first, intptr_t second) {
+  auto call = VESKO_ENTRY(type_, window_message);
+  intptr_t result = 0;
+  return call && call(object_, message, first, second, &result) != 0;
 }
 
 void RegisterBuiltinPluginClass(const QString& identifier, const vesko_plugin_class* type) {

@@ -26,6 +26,7 @@ class PluginInstance {
   const QString& Identifier() const { return identifier_; }
   bool HasSetVeskClass() const;
   bool HasSetData() const;
+  bool HasWindowMessage() const;
 
   void SetVeskClass(const vesko_host& host);
   std::optional<int> SetVeskObject(const vesko_picture* picture);
@@ -33,6 +34,8 @@ class PluginInstance {
   std::optional<QString> GetData(const QString& item);
   std::optional<int> RunCmd(const QString& verb, const QString& noun);
   std::optional<QString> RunFunc(const QString& name, const QString& arguments);
+  // True when the plug-in handled the host window's message.
+  bool WindowMessage(uint32_t message, intptr_t first, intptr_t second);
 
   // Keeps what the object was handed (its host picture's callbacks) until after it is destroyed.
   void Keep(std::shared_ptr<void> attachment) { attachment_ = std::move(attachment); }

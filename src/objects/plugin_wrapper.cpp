@@ -9,6 +9,7 @@
 #include "objects/object_registry.h"
 #include "objects/object_state.h"
 #include "objects/plugin_ftp.h"
+#include "objects/plugin_hooks.h"
 #include "objects/plugin_loader.h"
 #include "objects/plugin_picture.h"
 #include "objects/property_access.h"
@@ -147,6 +148,7 @@ bool MakeControlObj(ScriptObject& wrapper, const QString& identifier) {
     return true;
   }
   TellName(*instance, qualified);
+  HookWindowMessages(*window, instance);
   PumpEvents(true);
   return true;
 }

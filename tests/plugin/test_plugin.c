@@ -4,8 +4,9 @@
  * and leave entries out on purpose. MailClass is Counter and InfoCPU is Panel, for the words.
  *   Counter  program type: a number, commands, a function, events, reports, the statement's
  *            particles, the event pump; takes no picture.
- *   Panel    control type: draws into its host picture, counts the host's notifications, and
- *            leaves 位置 and 大きさ to the picture.
+ *   Panel    control type: draws into its host picture, counts the host's notifications,
+ *            leaves 位置 and 大きさ to the picture, and hooks its window's messages: it keeps
+ *            the last mouse message and swallows right-button presses while 右止め is 1.
  *   Mute     no set_vesk_class and no commands: not a Vesko plug-in, and swallows commands.
  *   Bare     no set_data: cannot be a control type.
  *   Nothing  makes no object.  Future  an interface version this ormica does not know.
@@ -24,6 +25,8 @@ struct vesko_object {
   char answer[1024];
   long count;
   int notices;
+  char message[64];
+  int stop_right;
 };
 
 static vesko_object* create(void) { return calloc(1, sizeof(vesko_object)); }
@@ -92,7 +95,7 @@ static const char* counter_run_func(vesko_object* o, const char* name, const cha
 
 static const vesko_plugin_class counter = {
     VESKO_PLUGIN_API_VERSION, sizeof(vesko_plugin_class), create, destroy, set_vesk_class,
-    NULL, counter_set_data, counter_get_data, counter_run_cmd, counter_run_func,
+    NULL, counter_set_data, counter_get_data, counter_run_cmd, counter_run_func, NULL,
 };
 
 /* Panel */
@@ -119,6 +122,7 @@ static int panel_set_data(vesko_object* o, const char* item, const char* value, 
   (void)number, (void)raw;
   if (strcmp(item, "オブジェクト名") == 0) snprintf(o->name, sizeof o->name, "%s", value);
   else if (strcmp(item, "色") == 0) fill(o, (uint32_t)strtoul(value, NULL, 16) | 0xFF000000u);
+  else if (strcmp(item, "右止め") == 0) o->stop_right = number != 0;
   else return 1;
   return 0;
 }
@@ -126,6 +130,7 @@ static int panel_set_data(vesko_object* o, const char* item, const char* value, 
 static const char* panel_get_data(vesko_object* o, const char* item) {
   if (strcmp(item, "名前") == 0) return answer(o, o->name);
   if (strcmp(item, "通知") == 0) return answer_number(o, o->notices);
+  if (strcmp(item, "メッセージ") == 0) return answer(o, o->message);
   if (strcmp(item, "画面幅") == 0 && o->picture) return answer_number(o, o->picture->width(o->picture->context));
   return "True";
 }
@@ -135,9 +140,17 @@ static int panel_run_cmd(vesko_object* o, const char* verb, const char* noun) {
   return strstr(verb, "光る") ? 0 : 1;
 }
 
+static int panel_window_message(vesko_object* o, uint32_t message, intptr_t first, intptr_t second, intptr_t* result) {
+  (void)result;
+  if (message < VESKO_MESSAGE_LBUTTONDOWN || message > VESKO_MESSAGE_MBUTTONDBLCLK) return 0;
+  snprintf(o->message, sizeof o->message, "%X %ld %ld,%ld", (unsigned)message, (long)first, (long)(second & 0xFFFF),
+           (long)(second >> 16));
+  return o->stop_right && message == VESKO_MESSAGE_RBUTTONDOWN;
+}
+
 static const vesko_plugin_class panel = {
     VESKO_PLUGIN_API_VERSION, sizeof(vesko_plugin_class), create, destroy, set_vesk_class,
-    panel_set_vesk_object, panel_set_data, panel_get_data, panel_run_cmd, NULL,
+    panel_set_vesk_object, panel_set_data, panel_get_data, panel_run_cmd, NULL, panel_window_message,
 };
 
 /* The classes that leave entries out. A class built against a shorter struct (an older header)
@@ -156,7 +169,7 @@ static const vesko_plugin_class future = {
 /* Counter's entries, but a size that ends before run_cmd: commands are missing. */
 static const vesko_plugin_class short_counter = {
     VESKO_PLUGIN_API_VERSION, offsetof(vesko_plugin_class, run_cmd), create, destroy, set_vesk_class,
-    NULL, counter_set_data, counter_get_data, counter_run_cmd, counter_run_func,
+    NULL, counter_set_data, counter_get_data, counter_run_cmd, counter_run_func, NULL,
 };
 
 const vesko_plugin_class* vesko_plugin_class_named(const char* name) {
