@@ -1,5 +1,6 @@
 // 選択 and the properties of 選択ウィンドウ.
 #include "dialogs/common_dialogs.h"
+#include "dialogs/printing.h"
 
 #include <QDir>
 #include <memory>
@@ -118,10 +119,7 @@ void ShowFont(CommonDialogState& dialog) {
   }
 }
 
-void ShowPrintPage(CommonDialogState& dialog) {
-  dialog.Cancel = false;
-  if (!CurrentPrompts().ChoosePrinter(QStringLiteral("ページ設定"), QStringList())) dialog.Cancel = true;
-}
+void ShowPrintPage(CommonDialogState& dialog) { dialog.Cancel = !RunPageSetup(); }
 
 bool WordIs(const QString& text, const char16_t* word) {
   const QString w = QString::fromUtf16(word);

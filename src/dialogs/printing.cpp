@@ -74,17 +74,6 @@ QStringList PrinterNames() {
   return names;
 }
 
-QPageSize PageSizeOf(int code) {
-  switch (code) {
-    case 1: return QPageSize(QPageSize::Letter);
-    case 8: return QPageSize(QPageSize::A3);
-    case 11: return QPageSize(QPageSize::A5);
-    case 12: return QPageSize(QPageSize::B4);
-    case 13: return QPageSize(QPageSize::B5);
-    default: return QPageSize(QPageSize::A4);
-  }
-}
-
 // The first free 印刷N.pdf in the user's documents folder.
 QString NextPdfFile() {
   QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -337,6 +326,37 @@ const CommandBinding kCommands[] = {
 };
 
 }  // namespace
+
+QPageSize PageSizeOf(int code) {
+  switch (code) {
+    case 1: return QPageSize(QPageSize::Letter);
+    case 8: return QPageSize(QPageSize::A3);
+    case 11: return QPageSize(QPageSize::A5);
+    case 12: return QPageSize(QPageSize::B4);
+    case 13: return QPageSize(QPageSize::B5);
+    default: return QPageSize(QPageSize::A4);
+  }
+}
+
+int PaperCodeOf(const QPageSize& size, int otherwise) {
+  for (int code : kPaperCodes)
+    if (PageSizeOf(code).isEquivalentTo(size)) return code;
+  return otherwise;
+}
+
+bool RunPageSetup() {
+  PrinterSettings& settings = Settings();
+  int32_t* margins = CommonDialog().PrintMargins;
+  PageSetupRequest page;
+  page.PaperSize = settings.PaperSize;
+  page.Orientation = settings.Orientation;
+  for (int i = 0; i < 4; ++i) page.Margins[i] = margins[i];
+  if (!CurrentPrompts().PageSetup(page)) return false;
+  settings.PaperSize = page.PaperSize;
+  settings.Orientation = page.Orientation;
+  for (int i = 0; i < 4; ++i) margins[i] = page.Margins[i];
+  return true;
+}
 
 int PrinterCount() { return static_cast<int>(PrinterNames().size()); }
 

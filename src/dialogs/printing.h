@@ -3,6 +3,7 @@
 // the system's printers follow it. A job stays open across ⟦…を次ページに印刷⟧ and ends with the
 // next plain 印刷 or with the run, so a PDF is never left half-written.
 #pragma once
+#include <QPageSize>
 #include <QString>
 
 namespace vesko {
@@ -12,6 +13,13 @@ class ClientArea;
 // How many printers there are (the PDF printer and the system's), and choosing one (1-based).
 int PrinterCount();
 bool SelectPrinter(int number);
+// The paper of a 用紙サイズ number (1 letter, 8 A3, 9 A4, 11 A5, 12 B4, 13 B5; others A4), and the
+// number of a paper (`otherwise` for a paper without one).
+QPageSize PageSizeOf(int code);
+int PaperCodeOf(const QPageSize& size, int otherwise);
+// The page setup dialog (ページ設定) over the current printer's paper and the margins; false when
+// cancelled.
+bool RunPageSetup();
 // Ends an open job: its file is complete.
 void EndPrintJob();
 // The printer's page as a drawing surface (⟦場所は、プリンタ⟧), made on first use at 96 pixels per

@@ -7,7 +7,11 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QPushButton>
+
+#include "dialogs/printing.h"
 
 namespace vesko {
 namespace {
@@ -119,6 +123,25 @@ class QtPrompts final : public Prompts {
   }
 
   // The printer to print on (or, for the page setup, to keep): one of the printers' names.
+  bool PageSetup(PageSetupRequest& page) override {
+    QPrinter printer;
+    printer.setPageSize(PageSizeOf(page.PaperSize));
+    printer.setPageOrientation(page.Orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(page.Margins[0], page.Margins[1], page.Margins[2], page.Margins[3]),
+                           QPageLayout::Millimeter);
+    QPageSetupDialog dialog(&printer);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const QPageLayout layout = printer.pageLayout();
+    page.PaperSize = PaperCodeOf(layout.pageSize(), page.PaperSize);
+    page.Orientation = layout.orientation() == QPageLayout::Landscape ? 2 : 1;
+    const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
+    page.Margins[0] = qRound(margins.left());
+    page.Margins[1] = qRound(margins.top());
+    page.Margins[2] = qRound(margins.right());
+    page.Margins[3] = qRound(margins.bottom());
+    return true;
+  }
+
   std::optional<QString> ChoosePrinter(const QString& prompt, const QStringList& printers) override {
     if (printers.isEmpty()) return QString();
     bool ok = false;

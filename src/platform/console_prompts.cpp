@@ -6,6 +6,9 @@
 #include "platform/console_io.h"
 #include "platform/prompts.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace vesko {
 namespace {
 
@@ -73,6 +76,20 @@ class ConsolePrompts final : public Prompts {
   std::optional<QString> ChooseColour(const QString&) override { return Ask(QStringLiteral("色の設定")); }
   std::optional<QString> ChooseFont(const QString&) override { return Ask(QStringLiteral("フォント")); }
   std::optional<QString> ChoosePrinter(const QString& prompt, const QStringList&) override { return Ask(prompt); }
+
+  bool PageSetup(PageSetupRequest& page) override {
+    const std::optional<QString> answer = Ask(QStringLiteral("ページ設定"));
+    if (!answer) return false;
+    const QStringList parts = answer->split(u',');
+    int margins[4];
+    for (int i = 0; i < 4; ++i) {
+      bool ok = false;
+      margins[i] = parts.value(i).trimmed().toInt(&ok);
+      if (!ok || parts.size() != 4 || margins[i] < 0) return true;
+    }
+    std::copy(std::begin(margins), std::end(margins), std::begin(page.Margins));
+    return true;
+  }
 
  private:
   // Prints the prompt and reads one line; an empty line or the end of input cancels.

@@ -31,6 +31,14 @@ struct FileDialogRequest {
   bool ConfirmOverwrite = false;
 };
 
+// The page of the page setup dialog: the paper as the printer's 用紙サイズ numbers it (9 A4 …),
+// 1 portrait or 2 landscape, and the margins left, top, right, bottom in millimetres.
+struct PageSetupRequest {
+  int PaperSize = 9;
+  int Orientation = 1;
+  int Margins[4] = {10, 10, 10, 10};
+};
+
 class Prompts {
  public:
   virtual ~Prompts() = default;
@@ -54,6 +62,10 @@ class Prompts {
   virtual std::optional<QString> ChoosePrinter(const QString& /*prompt*/, const QStringList& /*printers*/) {
     return std::nullopt;
   }
+  // The page setup dialog over `page`, which it changes when confirmed; false when cancelled.
+  // From the console: the four margins "left,top,right,bottom" in millimetres, or any other
+  // answer to keep the page as it is.
+  virtual bool PageSetup(PageSetupRequest& /*page*/) { return false; }
 };
 
 Prompts& CurrentPrompts();
