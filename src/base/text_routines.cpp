@@ -351,4 +351,10 @@ QString ToHalfWidthAscii(const QString& text) {
   return s;
 }
 
+bool WordIs(const QString& text, QStringView word) {
+  if (text.size() == word.size()) return text == word;
+  return text.size() == word.size() + 2 && text.front() == u'「' && text.back() == u'」' &&
+         QStringView(text).mid(1, word.size()) == word;
+}
+
 }  // namespace vesko

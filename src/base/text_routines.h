@@ -67,4 +67,7 @@ QString TrimBlanks(const QString& text);
 // Full-width ASCII letters, digits and signs and the full-width blank become half-width.
 QString ToHalfWidthAscii(const QString& text);
 
+// A word argument as written or quoted (⟦常に手前⟧, ⟦「常に手前」⟧), compared as written.
+bool WordIs(const QString& text, QStringView word);
+
 }  // namespace vesko

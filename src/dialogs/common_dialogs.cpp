@@ -121,11 +121,6 @@ void ShowFont(CommonDialogState& dialog) {
 
 void ShowPrintPage(CommonDialogState& dialog) { dialog.Cancel = !RunPageSetup(); }
 
-bool WordIs(const QString& text, const char16_t* word) {
-  const QString w = QString::fromUtf16(word);
-  return text == w || text == QStringLiteral("「") + w + QStringLiteral("」");
-}
-
 // ⟦開くファイルを選択⟧: the dialog's name is compared as written, never evaluated (⟦色を選択⟧
 // must not call the function 色).
 void CmdChoose(StatementRecord& record, ExecContext&) {

@@ -59,9 +59,7 @@ void ConsoleActionFailed(const QString& why) {
 namespace {
 
 // A word argument as written, or quoted.
-bool ArgumentIs(const StatementRecord& record, const QString& word) {
-  return record.Operand == word || record.Operand == QStringLiteral("「") + word + QStringLiteral("」");
-}
+bool ArgumentIs(const StatementRecord& record, const QString& word) { return WordIs(record.Operand, word); }
 
 }  // namespace
 

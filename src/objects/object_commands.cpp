@@ -32,11 +32,6 @@
 namespace vesko {
 namespace {
 
-bool WordIs(const QString& text, const char16_t* word) {
-  const QString w = QString::fromUtf16(word);
-  return text == w || text == QStringLiteral("「") + w + QStringLiteral("」");
-}
-
 // "ボタン1" or "リスト1の3": the object and the part after its "の" (empty without one).
 ScriptObject* ObjectAndPart(const QString& text, QString& part, bool silent) {
   part.clear();

@@ -32,12 +32,6 @@ int MessageBoxStyle(const QString& styleText) {
   return static_cast<int>(LeadingNumber(EvaluateWithTable(201, styleText)));
 }
 
-// A word argument as written or quoted (⟦常に手前⟧, ⟦「常に手前」⟧).
-bool WordIs(const QString& text, const char16_t* word) {
-  const QString w = QString::fromUtf16(word);
-  return text == w || text == QStringLiteral("「") + w + QStringLiteral("」");
-}
-
 // The window named by a を argument, or the active script window, or the current one.
 ScriptWindow* WindowNamed(const QString& name) {
   if (!name.isEmpty()) {
