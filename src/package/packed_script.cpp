@@ -12,7 +12,7 @@ namespace {
 constexpr QChar kLineSeparator(0x1F);
 // The thirteen texts and their characters (0x10 upwards). Longer texts come first, so that the
 // packer never splits one of them by replacing a shorter one inside it.
-constexpr const char16_t* kTexts[] = {u"ならば", u"終わり", u"もし", u"手順", u"「", u"」", u"を",
+constexpr const char16_t* kTexts[] = {u"なら", u"終わり", u"もし", u"手順", u"「", u"」", u"を",
                                       u"は",     u"に",     u"で",   u"と",   u"の", u"　"};
 constexpr int kTextCount = sizeof kTexts / sizeof kTexts[0];
 QChar TextCharacter(int i) { return QChar(0x10 + i); }
