@@ -8,7 +8,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/ormica.desktop DESTINATION ${CMAKE_I
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/ormica.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/ormica-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
   RENAME ormica.xml)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vesko)
 
 # A direct install refreshes the MIME and desktop caches of its prefix; a staged one (DESTDIR, or
 # CPack's, where Debian's triggers do it on the target machine) leaves them alone, since the
