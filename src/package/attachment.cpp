@@ -63,8 +63,9 @@ int HexValue(char c) {
 
 std::optional<QString> BareName(const QByteArray& bytes) {
   const QString name = DecodeCp932(bytes);
+  const bool control = std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20; });
   if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') || name.contains(u'\\') ||
-      name.contains(QChar(0xFFFD)) || name.contains(QChar(0)))
+      name.contains(QChar(0xFFFD)) || control)
     return std::nullopt;
   return name;
 }

@@ -87,9 +87,10 @@ int Pack(const PackRequest& request) {
     const QString name = QFileInfo(path).fileName();
     if (!QFileInfo(path).isFile() || !QFileInfo(path).isReadable())
       return Fail(QStringLiteral("添付するファイルを読み込めません: ") + path);
-    const bool fits = std::all_of(name.begin(), name.end(), [](QChar c) { return Cp932Code(c) >= 0; });
+    // The reader takes the name up to its first ",", and refuses separators and control characters.
+    const bool fits = std::all_of(name.begin(), name.end(), [](QChar c) { return Cp932Code(c) >= 0 && c.unicode() >= 0x20; });
     if (!fits || name.contains(u',') || name.contains(u'\\'))
-      return Fail(QStringLiteral("この名前のファイルは添付できません（「,」「\\」とシフトJISにない文字は使えません）: ") + path);
+      return Fail(QStringLiteral("この名前のファイルは添付できません（「,」「\\」、制御文字とシフトJISにない文字は使えません）: ") + path);
     if (!names.insert(name.toLower()).second) return Fail(QStringLiteral("同じ名前のファイルが二つあります: ") + name);
     files.emplace_back(EncodeCp932(name), path);
   }
