@@ -26,6 +26,8 @@ constexpr int kDistanceCountBits = 4;
 constexpr int kMaxCodeBits = 16;
 constexpr int kBlockCodes = 16384;  // codes per block: small enough for the codes to follow the data
 constexpr int kMaxChain = 256;
+// A match this long is good enough: searching on for a longer one costs more than it saves.
+constexpr int kNiceMatch = 128;
 
 class BitWriter {
  public:
@@ -249,7 +251,7 @@ class MatchFinder {
         if (length > bestLength) {
           bestLength = length;
           bestDistance = distance;
-          if (length == limit) break;
+          if (length == limit || length >= kNiceMatch) break;
         }
       }
       candidate = prev_[candidate & (kDictionary - 1)];
