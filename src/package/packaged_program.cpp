@@ -58,21 +58,10 @@ class AttachedProgram : public PackageHost {
         return std::nullopt;
       }
     }
-    // Scripts, and everything that asks the system for a temporary folder, use the private one.
-    previousTemp_ = qgetenv("TMPDIR");
-    hadTemp_ = qEnvironmentVariableIsSet("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(folder_.Path()));
     return attachment->Script;
   }
 
-  void DeleteExtractedFiles() override {
-    if (!folder_.Exists()) return;
-    folder_.Remove();
-    if (hadTemp_)
-      qputenv("TMPDIR", previousTemp_);
-    else
-      qunsetenv("TMPDIR");
-  }
+  void DeleteExtractedFiles() override { folder_.Remove(); }
 
   std::optional<QString> ReadPackedScript(const QString& path) override {
     QFile file(path);
@@ -94,8 +83,6 @@ class AttachedProgram : public PackageHost {
   }
 
   PrivateFolder folder_;
-  QByteArray previousTemp_;
-  bool hadTemp_ = false;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 
@@ -84,6 +85,11 @@ void DisarmSignals() {
   }
 }
 
+QString& Active() {
+  static QString path;
+  return path;
+}
+
 QString SystemError() { return QString::fromLocal8Bit(strerror(errno)); }
 
 bool IsBareName(const QByteArray& name) {
@@ -91,6 +97,8 @@ bool IsBareName(const QByteArray& name) {
 }
 
 }  // namespace
+
+QString ActivePrivateFolder() { return Active(); }
 
 bool PrivateFolder::Create(const QString& parent, QString& error) {
   if (Exists()) return true;
@@ -106,6 +114,9 @@ bool PrivateFolder::Create(const QString& parent, QString& error) {
     return false;
   }
   path_ = QFile::decodeName(pattern);
+  const QString canonical = QFileInfo(path_).canonicalFilePath();
+  if (!canonical.isEmpty()) path_ = canonical;
+  Active() = path_;
   ArmSignals(pattern);
   return true;
 }
@@ -160,6 +171,7 @@ void PrivateFolder::RemoveFile(const QString& name) {
 void PrivateFolder::Remove() {
   if (!Exists()) return;
   DisarmSignals();
+  if (Active() == path_) Active().clear();
   close(fd_);
   fd_ = -1;
   RemoveTreeAt(AT_FDCWD, QFile::encodeName(path_).constData(), 0);

@@ -38,4 +38,8 @@ class PrivateFolder {
   int fd_ = -1;
 };
 
+// The folder of the run that made one and has not removed it yet; empty otherwise. It is the
+// run's temporary folder (テンポラリフォルダ); child processes keep the system's own.
+QString ActivePrivateFolder();
+
 }  // namespace vesko
