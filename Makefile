@@ -3,7 +3,9 @@ BUILD ?= build
 BUILD_TEST ?= build-test
 JOBS ?= 2
 
-.PHONY: deps build demo test bench clean
+PREFIX ?= /usr/local
+
+.PHONY: deps build demo test bench install package clean
 
 deps:
 	bash scripts/install-deps
@@ -22,6 +24,14 @@ test: deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESKO_SANITIZE=ON -DVESKO_TESTS=ON
 	cmake --build $(BUILD_TEST) -j $(JOBS)
 	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS)
+
+# Installs ormica, its desktop entry, icon and the MIME type of scripts under PREFIX.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the same files (vesko_VERSION_ARCH.deb in the build folder).
+package: build
+	cmake --build $(BUILD) --target package
 
 # Times the benchmark scripts against their Python twins (Release build).
 bench: build

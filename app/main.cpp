@@ -7,6 +7,8 @@
 #include "objects/qt_desktop.h"
 #include "objects/qt_prompts.h"
 #include "objects/widget_host.h"
+#include "package/packaged_program.h"
+#include "package/packer.h"
 #include "platform/prompts.h"
 
 namespace {
@@ -34,13 +36,16 @@ int main(int argc, char** argv) {
   vesko::BindAllModules();
   vesko::InstallQtDesktop();
   vesko::InstallWidgetHost();
+  vesko::InstallPackageHost();
   vesko::SetPrompts(console ? vesko::MakeConsolePrompts() : vesko::MakeQtPrompts());
 
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   const QString executable = arguments.isEmpty() ? QString() : arguments.takeFirst();
-  if (vesko::ChooseStartMode(QString(), executable) == vesko::StartMode::Interpreter)
+  if (vesko::ChooseStartMode(QString(), executable) == vesko::StartMode::Interpreter) {
+    if (const std::optional<int> status = vesko::RunPackerOption(arguments)) return *status;
     if (const std::optional<int> status = vesko::RunInterpreterOptions(arguments)) return *status;
+  }
   const QString commandLine = vesko::JoinCommandLine(arguments);
   const vesko::StartResult result = vesko::StartUp(commandLine, executable);
   vesko::ShutDownWidgetStack();

@@ -4,6 +4,7 @@
 #include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
+#include "engine/package_host.h"
 #include "engine/procedures.h"
 #include "engine/program_text.h"
 #include "engine/registry.h"
@@ -13,8 +14,10 @@
 namespace vesko {
 namespace {
 
-// Packed script files arrive with packaged executables; until then they read as missing.
-std::optional<QString> ReadPackedScript(const QString&) { return std::nullopt; }
+std::optional<QString> ReadPackedScript(const QString& path) {
+  PackageHost* host = CurrentPackageHost();
+  return host ? host->ReadPackedScript(path) : std::nullopt;
+}
 
 }  // namespace
 

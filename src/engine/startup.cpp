@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "engine/engine_state.h"
+#include "engine/package_host.h"
 #include "engine/restriction.h"
 #include "engine/vesk.h"
 #include "platform/console_io.h"
@@ -61,13 +62,19 @@ StartResult StartUp(const QString& commandLine, const QString& executablePath) {
       if (!chosen || chosen->isEmpty()) return StartResult::Normal;
       return Finish(RunScriptFile(engine, *chosen));
     }
-    case StartMode::Packaged:
+    case StartMode::Packaged: {
       if (RestrictionSettingHolds()) return StartResult::Normal;
       engine.GetSetInfo(QStringLiteral("コマンドライン"), commandLine);
       s.HostMode = HostModeKind::Packaged;
-      // The attached script is read here once packaged programs can be built; until then there
-      // is nothing to run.
-      return StartResult::Normal;
+      PackageHost* host = CurrentPackageHost();
+      if (!host) return StartResult::Normal;
+      const std::optional<QString> script = host->ReadAttachedScript();
+      // A damaged attachment starts nothing; the host has said why.
+      if (!script) return StartResult::Unreadable;
+      engine.Run(*script, Vesk::CallerNumber(), executablePath, false);
+      host->DeleteExtractedFiles();
+      return Finish(true);
+    }
   }
   return StartResult::Normal;
 }

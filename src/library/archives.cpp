@@ -1,5 +1,5 @@
 // Archives. Reading goes through libarchive for every kind it knows; writing through libarchive
-// for zip and the tar family, and through our own writer for lzh (stored entries, level-2
+// for zip and the tar family, and through our own writer for lzh (-lh5- compressed entries, level-2
 // headers, names in the code page as the usual readers expect). Unpacking never writes outside
 // the target folder and stops once a generous size or entry count is passed.
 #include "library/archives.h"
@@ -17,6 +17,7 @@
 #include <cerrno>
 
 #include "base/codec.h"
+#include "library/lzh_encoder.h"
 #include "base/constant_tables.h"
 #include "base/file_paths.h"
 #include "base/text_routines.h"
@@ -350,7 +351,7 @@ void Put32(QByteArray& b, quint32 v) {
 // extended headers (folder components separated by 0xFF).
 constexpr int kHeaderCrcAt = 26 + 1;  // fixed part, then the first extended header's size and type
 
-QByteArray LzhHeader(const PackItem& item, quint32 size, quint32 time, quint16 crc) {
+QByteArray LzhHeader(const PackItem& item, const char* method, quint32 packed, quint32 size, quint32 time, quint16 crc) {
   const QString folder = item.Folder ? item.Name : FolderOf(item.Name);
   QByteArray folderBytes;
   for (const QString& part : folder.split(u'/', Qt::SkipEmptyParts)) folderBytes += EncodeCp932(part) + '\xFF';
@@ -361,8 +362,8 @@ QByteArray LzhHeader(const PackItem& item, quint32 size, quint32 time, quint16 c
 
   QByteArray h;
   Put16(h, 0);
-  h += item.Folder ? "-lhd-" : "-lh0-";
-  Put32(h, size);
+  h += item.Folder ? "-lhd-" : method;
+  Put32(h, packed);
   Put32(h, size);
   Put32(h, time);
   h += char(0x20);
@@ -384,34 +385,58 @@ QByteArray LzhHeader(const PackItem& item, quint32 size, quint32 time, quint16 c
   return h;
 }
 
-int WriteLzh(const QList<PackItem>& items, QSaveFile& out) {
+// A file stored as it is, read and written in blocks: the CRC and size come first in the header,
+// so the header is written, then the data, then the header again.
+int WriteStoredLzhEntry(const PackItem& item, QFile& file, quint32 time, QSaveFile& out) {
   QByteArray buffer(kBlock, Qt::Uninitialized);
+  const qint64 at = out.pos();
+  if (out.write(LzhHeader(item, "-lh0-", 0, 0, time, 0)) < 0) return EIO;
+  quint16 crc = 0;
+  qint64 total = 0;
+  for (;;) {
+    const qint64 n = file.read(buffer.data(), buffer.size());
+    if (n < 0) return EIO;
+    if (n == 0) break;
+    total += n;
+    if (total > 0xFFFFFFFFLL) return EFBIG;
+    crc = Crc16(crc, buffer.constData(), n);
+    if (out.write(buffer.constData(), n) != n) return EIO;
+  }
+  const qint64 end = out.pos();
+  if (!out.seek(at) || out.write(LzhHeader(item, "-lh0-", quint32(total), quint32(total), time, crc)) < 0 ||
+      !out.seek(end))
+    return EIO;
+  return 0;
+}
+
+// Files up to this size are compressed in memory; larger ones are stored.
+constexpr qint64 kLargestCompressed = qint64(512) << 20;
+
+int WriteLzh(const QList<PackItem>& items, QSaveFile& out) {
   for (const PackItem& item : items) {
     const QFileInfo info(item.DiskPath);
     const quint32 time = quint32(std::max<qint64>(0, info.lastModified().toSecsSinceEpoch()));
     if (item.Folder) {
-      if (out.write(LzhHeader(item, 0, time, 0)) < 0) return EIO;
+      if (out.write(LzhHeader(item, "-lhd-", 0, 0, time, 0)) < 0) return EIO;
       continue;
     }
     if (info.size() > 0xFFFFFFFFLL) return EFBIG;
     QFile file(item.DiskPath);
     if (!file.open(QIODevice::ReadOnly)) return EACCES;
-    // The CRC and size come first in the header: write it, the data, then the header again.
-    const qint64 at = out.pos();
-    if (out.write(LzhHeader(item, 0, time, 0)) < 0) return EIO;
-    quint16 crc = 0;
-    qint64 total = 0;
-    for (;;) {
-      const qint64 n = file.read(buffer.data(), buffer.size());
-      if (n < 0) return EIO;
-      if (n == 0) break;
-      total += n;
-      if (total > 0xFFFFFFFFLL) return EFBIG;
-      crc = Crc16(crc, buffer.constData(), n);
-      if (out.write(buffer.constData(), n) != n) return EIO;
+    if (info.size() > kLargestCompressed) {
+      if (const int code = WriteStoredLzhEntry(item, file, time, out)) return code;
+      continue;
     }
-    const qint64 end = out.pos();
-    if (!out.seek(at) || out.write(LzhHeader(item, quint32(total), time, crc)) < 0 || !out.seek(end)) return EIO;
+    const QByteArray data = file.readAll();
+    if (data.size() > 0xFFFFFFFFLL) return EFBIG;
+    const quint16 crc = Crc16(0, data.constData(), data.size());
+    const QByteArray packed = CompressLh5(data);
+    // Data that would grow (already compressed, or very short) is stored as it is.
+    const bool compress = packed.size() < data.size();
+    const QByteArray& body = compress ? packed : data;
+    if (out.write(LzhHeader(item, compress ? "-lh5-" : "-lh0-", quint32(body.size()), quint32(data.size()), time, crc)) < 0 ||
+        out.write(body) != body.size())
+      return EIO;
   }
   return out.write("\0", 1) == 1 ? 0 : EIO;
 }

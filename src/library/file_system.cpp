@@ -24,6 +24,7 @@
 #include "library/file_operations.h"
 #include "library/special_folders.h"
 #include "platform/desktop_info.h"
+#include "platform/file_associations.h"
 
 namespace vesko {
 
@@ -419,9 +420,19 @@ void Backup(const QString& sourceText, const QString& targetText) {
 void SetSettingsDeleter(SettingsDeleter deleter) { g_settingsDeleter = deleter; }
 
 
-// File types are not registered with the desktop from scripts.
-void CmdAssociate(StatementRecord&, ExecContext&) {
-  if (CheckProtection(kRegistryCategory)) ReportNotAvailable(QStringLiteral("関連づけ"));
+// ⟦「vsk」を「ormica %1」に「説明」として「icon.png」で関連づけ⟧: the extension's file type in the
+// user's desktop, opened by the command; the icon defaults to the command's program.
+void CmdAssociate(StatementRecord& record, ExecContext&) {
+  if (!CheckProtection(kRegistryCategory)) return;
+  const QStringList& extras = BoundExtras(record, {u"として", u"で"});
+  FileAssociation association;
+  association.Extension = EvaluateValue(record.Operand);
+  association.Command = EvaluateValue(record.Target);
+  association.Description = EvaluateValue(extras[0]);
+  association.Icon = EvaluateValue(extras[1]);
+  QString error;
+  if (!RegisterFileAssociation(association, error))
+    ShowError(Message::MustSpecifyCorrectly, Icon::Warning, error);
 }
 
 void CmdMove(StatementRecord& record, ExecContext&) {
@@ -450,7 +461,8 @@ void CmdDelete(StatementRecord& record, ExecContext&) {
     else
       ReportNotAvailable(QStringLiteral("削除"));
   } else if (text.endsWith(u"関連付け") || text.endsWith(u"関連づけ")) {
-    if (CheckProtection(kLaunchCategory)) ReportNotAvailable(QStringLiteral("関連づけ"));
+    // ⟦「vsk」の関連づけを削除⟧; an extension that has none is no failure.
+    if (CheckProtection(kLaunchCategory)) RemoveFileAssociation(EvaluateValue(text.left(text.indexOf(u'の'))));
   } else {
     FileOperation(FileOp::Delete, record, text, record.Target);
   }

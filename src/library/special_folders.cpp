@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "platform/private_folder.h"
+
 namespace vesko {
 
 namespace {
@@ -25,6 +27,9 @@ QString SpecialFolderPath(SpecialFolder folder) {
     case SpecialFolder::SystemFiles:
       return QStringLiteral("/usr/bin/");
     case SpecialFolder::Temporary: {
+      // A packaged program's files are in the folder of its run.
+      const QString own = ActivePrivateFolder();
+      if (!own.isEmpty()) return WithSlash(own);
       const QString temp = QDir::tempPath();
       const QString resolved = QFileInfo(temp).canonicalFilePath();
       return WithSlash(resolved.isEmpty() ? temp : resolved);

@@ -12,6 +12,7 @@
 #include "engine/errors.h"
 #include "engine/protection.h"
 #include "objects/plugin_host.h"
+#include "platform/private_folder.h"
 #include "platform/system_library.h"
 
 namespace vesko {
@@ -51,6 +52,8 @@ QString ScriptFolder() {
 // The library file of a stem, or empty when it is in none of the folders.
 QString FindLibrary(const QString& stem) {
   QStringList folders;
+  // A packaged program's own plug-ins come with it, extracted into the folder of its run.
+  if (const QString own = ActivePrivateFolder(); !own.isEmpty()) folders << own;
   if (const QString script = ScriptFolder(); !script.isEmpty()) folders << script;
   folders << PluginFolders();
   for (const QString& folder : folders) {

@@ -22,4 +22,6 @@ bool ProcessAlive(qint64 pid) {
   return state != 'Z' && state != 'X';
 }
 
+QString OwnExecutableFile() { return QStringLiteral("/proc/self/exe"); }
+
 }  // namespace vesko
