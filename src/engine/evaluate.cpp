@@ -435,8 +435,6 @@ ParsedValue ParseValue(const QString& text) { return FormOf(text); }
 
 Evaluated EvaluateParsed(const ValueForm& form) { return Evaluate(form); }
 
-bool IsPlainName(const ValueForm& form) { return form.Kind == Rule::Name; }
-
 Evaluated EvaluateParsedLazy(const ValueForm& form) {
   if (form.Kind == Rule::Arithmetic) {
     const NestedEvaluation nested(form.Text.size());

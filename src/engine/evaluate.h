@@ -55,8 +55,6 @@ QStringList EvaluatePieces(const QString& text, const QString& separator);
 // arguments, a condition's sides, an expression's operands) and so skips the look-up by text.
 using ParsedValue = std::shared_ptr<const ValueForm>;
 ParsedValue ParseValue(const QString& text);
-// Whether the form is a bare name (which may name a variable), not a number, text, call or sum.
-bool IsPlainName(const ValueForm& form);
 Evaluated EvaluateParsed(const ValueForm& form);
 // EvaluateParsed for a reader that mostly wants the number (a comparison): a whole number that
 // arithmetic computed, or that a variable holds without its text, comes back TextPending.

@@ -156,12 +156,8 @@ struct CallArgument {
 std::vector<CallArgument> PrepareArguments(const QStringList& texts) {
   std::vector<CallArgument> arguments;
   arguments.reserve(static_cast<size_t>(texts.size()));
-  for (const QString& text : texts) {
-    ParsedValue form = ParseValue(text);
-    // Only a bare name can pass a variable whole; "n-1" or "「a」" is evaluated.
-    const bool name = !text.isEmpty() && IsPlainName(*form);
-    arguments.push_back({name ? text : QString(), name ? FoldKey(text) : QString(), std::move(form), {}});
-  }
+  for (const QString& text : texts)
+    arguments.push_back({text, text.isEmpty() ? QString() : FoldKey(text), ParseValue(text), {}});
   return arguments;
 }
 
