@@ -235,7 +235,7 @@ void StopMedia(int kind) {
   }
   if ((kind == kAllMedia || kind == kMp3Kind) && media.slot[kMp3Kind]) {
     if (media.mp3UseMci) MciSend(QStringLiteral("close mp3"));
-    else ReleaseMp3();
+    ReleaseMp3();  // the player may still hold the file it played before it failed
     media.slot[kMp3Kind] = 0;
   }
   // The music of 演奏 ends whatever the kind.

@@ -126,7 +126,12 @@ std::optional<MidiFileData> ReadMidiFile(const QByteArray& bytes, QString& error
   while (found < tracks && at + 8 <= bytes.size()) {
     const uint32_t length = BigEndian(bytes, at + 4, 4);
     const qsizetype body = at + 8;
-    const qsizetype end = length > static_cast<uint32_t>(bytes.size() - body) ? bytes.size() : body + length;
+    // A chunk that runs past the end: the file was cut short (or its sizes are absurd).
+    if (length > static_cast<uint32_t>(bytes.size() - body)) {
+      error = QStringLiteral("MIDIファイルが壊れています。");
+      return std::nullopt;
+    }
+    const qsizetype end = body + length;
     if (bytes.mid(at, 4) == "MTrk") {
       ++found;
       std::vector<TickEvent> track;

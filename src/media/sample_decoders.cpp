@@ -94,7 +94,8 @@ std::unique_ptr<SampleDecoder> OpenMp3File(const QString& path, int forcedRate, 
   int channels = 0, encoding = 0;
   if (mp->mpg123_open(handle, QFile::encodeName(path).constData()) != MPG123_OK ||
       mp->mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK || !Acceptable(static_cast<int>(rate), channels)) {
-    error = QString::fromUtf8(mp->mpg123_strerror(handle));
+    // The decoder's error number, as the player's reports have always given it.
+    error = QString::number(mp->mpg123_errcode(handle));
     mp->mpg123_close(handle);
     mp->mpg123_delete(handle);
     return nullptr;

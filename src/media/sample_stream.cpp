@@ -63,10 +63,9 @@ void SampleStream::Mix(float* out, int frames) {
       heard_ = 0;
       return;
     }
-    if (pastEnd) {
-      startMs_ = toMs_;
-      heard_ = 0;
-    }
+    // At the end the position is the end, whatever the converter kept back.
+    startMs_ = pastEnd ? toMs_ : std::max<int64_t>(0, LengthMs());
+    heard_ = 0;
     mode_ = Mode::Stopped;
   }
 }

@@ -79,6 +79,7 @@ const Mpg123Api* Mpg123() {
     VESKO_RESOLVE(mpg123_length);
     VESKO_RESOLVE(mpg123_info);
     VESKO_RESOLVE(mpg123_strerror);
+    VESKO_RESOLVE(mpg123_errcode);
     // Older releases need the one-time initialisation; newer ones ignore it.
     if (ok) api.mpg123_init();
     return ok ? &api : nullptr;

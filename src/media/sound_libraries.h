@@ -68,6 +68,7 @@ struct Mpg123Api {
   VESKO_SOUND_FN(mpg123_length);
   VESKO_SOUND_FN(mpg123_info);
   VESKO_SOUND_FN(mpg123_strerror);
+  VESKO_SOUND_FN(mpg123_errcode);
 };
 
 struct SndfileApi {
