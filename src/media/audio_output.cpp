@@ -35,7 +35,7 @@ SDL_AudioDeviceID OpenDevice(const SdlApi& sdl) {
   wanted.freq = kAudioRate;
   wanted.format = AUDIO_F32SYS;
   wanted.channels = 2;
-  wanted.samples = 256;  // about 6 ms: sequences keep their timing to a few ms
+  wanted.samples = 128;  // about 3 ms: sequences keep their timing to a few ms
   wanted.callback = Callback;
   SDL_AudioSpec got{};
   const SDL_AudioDeviceID device = sdl.SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);

@@ -310,7 +310,7 @@ QString FormatMinSec(int64_t seconds) {
 void EndMedia() {
   StopMedia(kAllMedia);
   CloseAllMciDevices();
-  ReleaseMp3();
+  ResetMp3();
   CloseMidiOutput();
   StopAudio();
   ResetMediaState();

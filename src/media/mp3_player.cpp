@@ -179,6 +179,11 @@ void ReleaseMp3() {
   player.stream.reset();
 }
 
+void ResetMp3() {
+  ReleaseMp3();
+  Player() = Mp3Player{};
+}
+
 int Mp3State() {
   if (!Player().stream) return 0;
   switch (Player().stream->State()) {

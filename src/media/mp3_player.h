@@ -15,6 +15,8 @@ void PauseMp3();
 void ResumeMp3();
 // Stops and releases the player.
 void ReleaseMp3();
+// Releases the player and forgets its file and settings (the end of a run).
+void ResetMp3();
 // 0 stopped (or nothing open), 1 playing, 2 paused.
 int Mp3State();
 

@@ -45,8 +45,9 @@ void SampleStream::Mix(float* out, int frames) {
   const int bytes = frames * 2 * static_cast<int>(sizeof(float));
   while (Sdl()->SDL_AudioStreamAvailable(stream_) < bytes && Refill()) {
   }
-  std::vector<float> mixed(static_cast<size_t>(frames) * 2, 0.0f);
-  const int got = std::max(0, Sdl()->SDL_AudioStreamGet(stream_, mixed.data(), bytes)) / (2 * static_cast<int>(sizeof(float)));
+  if (mixed_.size() < static_cast<size_t>(frames) * 2) mixed_.resize(static_cast<size_t>(frames) * 2);
+  const int got = std::max(0, Sdl()->SDL_AudioStreamGet(stream_, mixed_.data(), bytes)) / (2 * static_cast<int>(sizeof(float)));
+  const std::vector<float>& mixed = mixed_;
   const float left = left_ / 100.0f, right = right_ / 100.0f;
   for (int i = 0; i < got; ++i) {
     out[2 * i] += mixed[2 * static_cast<size_t>(i)] * left;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "media/audio_output.h"
 
@@ -71,7 +72,8 @@ class SampleStream : public AudioSource {
   int64_t heard_ = 0;      // device frames delivered since then
   int64_t toMs_ = -1;
   int left_ = 100, right_ = 100, speed_ = 100;
-  std::unique_ptr<float[]> scratch_;
+  std::unique_ptr<float[]> scratch_;  // decoded frames on their way into the converter
+  std::vector<float> mixed_;           // converted frames on their way into the mix
 };
 
 }  // namespace vesko
