@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -45,15 +46,22 @@ class SequencerDevice : public MciDevice {
     }
   }
   QString Product() const override { return QStringLiteral("sequencer"); }
-  int Play(int64_t fromMs, int64_t, bool) override {
-    if (fromMs < 0 && Active() && MidiSequencePaused(MidiTrack::File)) {
+  int Play(int64_t fromMs, int64_t toMs, bool) override {
+    if (fromMs < 0 && toMs < 0 && Active() && MidiSequencePaused(MidiTrack::File)) {
       ResumeMidiSequence(MidiTrack::File);
       return 0;
     }
     QString error;
     if (!OpenMidiOutput(error)) return MciError::CannotLoadDriver;
     const int64_t start = fromMs >= 0 ? fromMs : (Position() >= data_.LengthMs ? 0 : Position());
-    StartMidiSequence(MidiTrack::File, data_.Events, start);
+    end_ = toMs >= 0 ? toMs : data_.LengthMs;
+    std::vector<MidiEvent> events = data_.Events;
+    // Played up to a point: the messages after it are left out (the output switches off what is
+    // still sounding there).
+    events.erase(std::upper_bound(events.begin(), events.end(), end_,
+                                  [](int64_t at, const MidiEvent& e) { return at < e.Time; }),
+                 events.end());
+    StartMidiSequence(MidiTrack::File, std::move(events), start);
     owner_ = this;
     started_ = true;
     return 0;
@@ -79,9 +87,9 @@ class SequencerDevice : public MciDevice {
     return MidiSequencePaused(MidiTrack::File) ? QStringLiteral("paused") : QStringLiteral("playing");
   }
   int64_t Position() override {
-    if (Active()) return std::min(MidiSequencePosition(MidiTrack::File), data_.LengthMs);
+    if (Active()) return std::min(MidiSequencePosition(MidiTrack::File), end_);
     if (started_) {  // played to its end
-      stored_ = data_.LengthMs;
+      stored_ = end_;
       started_ = false;
     }
     return stored_;
@@ -92,7 +100,8 @@ class SequencerDevice : public MciDevice {
   bool Active() const { return owner_ == this && MidiSequenceRunning(MidiTrack::File); }
   static inline SequencerDevice* owner_ = nullptr;
   MidiFileData data_;
-  int64_t stored_ = 0;
+  int64_t stored_ = 0;   // the position while it does not play
+  int64_t end_ = 0;      // where the playing ends: the to point, or the length
   bool started_ = false;
 };
 

@@ -82,6 +82,9 @@ class Synthesizer : public AudioSource {
       const MidiEvent& event = sequence.events[sequence.next++];
       Send(sequence, event.Time, event.Message, now - sequence.startClock);
     }
+    // A file may end (or be played only up to a point) with notes still on: none sounds on.
+    if (sequence.next == sequence.events.size() && !sequence.sounding.empty())
+      Silence(sequence, sequence.events.empty() ? 0 : sequence.events.back().Time);
   }
 
   void Send(Sequence& sequence, int64_t scoreMs, uint32_t message, int64_t clockMs) {

@@ -58,14 +58,14 @@ void CmdPlayMusic(StatementRecord& record, ExecContext&) {
   piece.replace(u'　', u' ').replace(u'^', u'＾');
   MediaState& media = Media();
   if (media.musicTempo == 0) media.musicTempo = 120;
-  MusicScore score = CompileMusic(piece, media.musicTempo, media.musicProgram);
+  const MusicScore score = CompileMusic(piece, media.musicTempo, media.musicProgram);
+  // Faults are reported before the music starts, so a report never holds up the timing.
   for (const auto& [text, token] : score.Faults) {
     ShowErrorText(text, Message::None, Icon::Information, token);
     if (State().StopRequested) return;
   }
-  const MusicScore& playing = score;
-  StartMidiSequence(MidiTrack::Music, playing.Events);
-  WaitForScore(playing);
+  StartMidiSequence(MidiTrack::Music, score.Events);
+  WaitForScore(score);
 }
 
 void ChangeTempo(StatementRecord& record, ExecContext&) { Media().musicTempo = Whole16Of(record.Operand); }
