@@ -1,12 +1,18 @@
 // The SDL2 device and the mixer that its callback runs.
 #include "media/audio_output.h"
 
+#include <QtGlobal>
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "media/sound_libraries.h"
+#include "platform/system_library.h"
+
+extern "C" {
+// ALSA's error handler type; the handler says nothing.
+static void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+}
 
 namespace vesko {
 namespace {
@@ -27,6 +33,16 @@ void Callback(void*, Uint8* stream, int bytes) {
   std::memset(stream, 0, static_cast<size_t>(bytes));
   for (const auto& source : TheMixer().sources) source->Mix(out, frames);
   for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+// With no sound card ALSA writes its complaints to standard error while SDL looks for a device;
+// they would mix with a script's console output. SDL opens the same library, so its handler
+// is the one set here.
+void QuietAlsa() {
+  static const SystemLibrary alsa("libasound.so.2");
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  int (*setHandler)(Handler) = nullptr;
+  if (alsa.Resolve(setHandler, "snd_lib_error_set_handler")) setHandler(&SilentAlsaError);
 }
 
 SDL_AudioDeviceID OpenDevice(const SdlApi& sdl) {
@@ -53,10 +69,11 @@ bool StartAudio(QString& error) {
     error = QStringLiteral("音声出力のライブラリ(SDL2)がありません。");
     return false;
   }
+  QuietAlsa();
   mixer.device = OpenDevice(*sdl);
   if (!mixer.device) {
     // No sound card: the dummy driver keeps the clock running with nothing heard.
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    qputenv("SDL_AUDIODRIVER", "dummy");
     mixer.device = OpenDevice(*sdl);
   }
   if (!mixer.device) {
