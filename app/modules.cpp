@@ -63,6 +63,10 @@ void BindDrawingCommands();
 void BindImageEffects();
 void BindImageFiles();
 void BindTurtleCommands();
+// Media.
+void BindMediaPlayback();
+void BindMediaProperties();
+void BindMusicCommands();
 
 void BindAllModules() {
   static bool bound = false;
@@ -81,7 +85,8 @@ void BindAllModules() {
                          BindButtonProperties, BindCheckProperties, BindDriveProperties, BindFrameProperties,
                          BindLabelProperties, BindListProperties, BindPictureProperties, BindScrollProperties,
                          BindShapeProperties, BindTextProperties, BindTimerProperties,
-                         BindTurtleCommands, BindDrawingCommands, BindImageFiles, BindImageEffects})
+                         BindTurtleCommands, BindDrawingCommands, BindImageFiles, BindImageEffects,
+                         BindMediaPlayback, BindMediaProperties, BindMusicCommands})
     bind();
 }
 

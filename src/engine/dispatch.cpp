@@ -207,6 +207,7 @@ Completion ExecuteStatement(StatementRecord& record) {
   // or take over the completion the outer one has already set.
   const Completion outer = context.Flow;
   context.Flow = {};
+  if (s.MediaRepeatOn) Host().CheckMediaRepeat();
   Completion done;
   try {
     done = ExecuteByKind(record);
@@ -274,7 +275,10 @@ void CmdOrder(StatementRecord& record, ExecContext& context) {
     // The text runs in the place of this statement, so a jump or 抜ける in it takes effect here.
     context.Flow = RunCommandText(EvaluateValue(record.Operand));
   } else if (target == u"MCI" || target == u"ＭＣＩ") {
-    ReportNotAvailable(QStringLiteral("MCIに命令"));
+    QString reply;
+    const int error = Host().SendMediaCommand(EvaluateValue(record.Operand), reply);
+    if (error < 0) ReportNotAvailable(QStringLiteral("MCIに命令"));
+    State().ResponseValue = reply;
   }
 }
 

@@ -39,6 +39,8 @@ struct EngineState {
   bool AdvancedErrors = false;
   bool RestrictedMode = false;
   bool EventProcessing = false;
+  // Repeated media playback is on: each statement first lets the media layer restart it.
+  bool MediaRepeatOn = false;
   int32_t CurrentLine = 0;
   int32_t CurrentProgram = 0;
 

@@ -113,7 +113,7 @@ void CmdReport(StatementRecord& record, ExecContext&) {
 void CmdPause(StatementRecord& record, ExecContext&) {
   EngineState& s = State();
   if (!ArgumentIs(record, QStringLiteral("プログラム"))) {
-    ReportNotAvailable(QStringLiteral("一時停止"));  // pausing media comes with media playback
+    Host().PauseMedia(EvaluateValue(record.Operand));
     return;
   }
   if (s.HostMode == HostModeKind::Editor && s.Engine) {

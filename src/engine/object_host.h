@@ -41,6 +41,14 @@ class ObjectHost {
   // The end of a top-level run: windows, menus, media and tray icons go away.
   virtual void EndRun() {}
 
+  // Media: ⟦「…」をMCIに命令⟧ sends a media command string and answers its error number (0 for
+  // success) with the reply in `reply`; 一時停止 of a device toggles it; while repeated playback
+  // is on (EngineState::MediaRepeatOn) the executor asks before every statement whether the
+  // repeated medium has ended and must start again.
+  virtual int SendMediaCommand(const QString& /*command*/, QString& /*reply*/) { return -1; }
+  virtual void PauseMedia(const QString& /*device*/) {}
+  virtual void CheckMediaRepeat() {}
+
   // 保存 of a picture object to `path`; false when `name` is no picture.
   virtual bool SavePicture(const QString& /*name*/, const QString& /*path*/) { return false; }
   // ⟦テキスト1から「犬」を「猫」に置き換え⟧: the replace dialog over a text box; false when

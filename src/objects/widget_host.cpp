@@ -12,6 +12,8 @@
 #include "engine/object_host.h"
 #include "dialogs/find_dialog.h"
 #include "graphics/image_files.h"
+#include "media/mci_devices.h"
+#include "media/media_playback.h"
 #include "objects/console_actions.h"
 #include "objects/object_registry.h"
 #include "objects/object_unloading.h"
@@ -103,7 +105,20 @@ class WidgetHost : public ObjectHost {
 
   bool RunConsoleAction(const QString& line) override { return RunConsoleActionLine(line); }
 
-  void EndRun() override { ReleaseObjects(); }
+  void EndRun() override {
+    ReleaseObjects();
+    EndMedia();
+  }
+
+  int SendMediaCommand(const QString& command, QString& reply) override {
+    const MciAnswer answer = SendMciCommand(command);
+    if (answer.Error) ReportMediaError(answer.Error);
+    reply = answer.Reply;
+    return answer.Error;
+  }
+
+  void PauseMedia(const QString& device) override { vesko::PauseMedia(MediaKindOf(device)); }
+  void CheckMediaRepeat() override { vesko::CheckMediaRepeat(); }
 
   bool OpenReplaceDialog(const QString& object, const QString& search, const QString& replacement) override {
     if (!CouldNameObject(object)) return false;

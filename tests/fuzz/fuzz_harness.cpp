@@ -70,10 +70,11 @@ class RunBudget {
 
 void Nothing(StatementRecord&, ExecContext&) {}
 
-// Native calls, launching, sleeping and waiting for events or a pause would make an input harmful
+// Native calls, launching, sleeping, playing music in real time and waiting for events or a pause would make an input harmful
 // or slow without testing the engine: every command name bound to those handlers does nothing.
 void DisarmCommands() {
-  static const char16_t* const kDisarmed[] = {u"呼び出せ", u"起動", u"起動して待", u"待て", u"待機", u"一時停止"};
+  static const char16_t* const kDisarmed[] = {u"呼び出せ", u"起動", u"起動して待", u"待て", u"待機", u"一時停止",
+                                              u"演奏", u"再生", u"リピート再生"};
   std::set<CommandHandler> handlers;
   for (const char16_t* name : kDisarmed)
     if (const xxCmdData* entry = CommandRegistry().Find(QString::fromUtf16(name)); entry && entry->Handler)

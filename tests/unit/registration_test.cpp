@@ -36,9 +36,7 @@ TEST(Registration, EveryBoundNameIsRegistered) {
 
 TEST(Registration, EveryUnboundNameIsPending) {
   // Windows and controls, drawing and the turtle, image effects, media, dialogs and printing.
-  ExpectPending(UnboundCommands(),
-                Listed({u"戻", u"リピート再生", u"再生", u"停止", u"演奏"}));
-  ExpectPending(UnboundChangeTargets(),
-                Listed({u"音色", u"テンポ"}));
+  ExpectPending(UnboundCommands(), Listed({u"戻"}));
+  ExpectPending(UnboundChangeTargets(), Listed({}));
   ExpectPending(UnboundFunctions(), Listed({}));
 }
