@@ -51,6 +51,9 @@ void BindButtonProperties();
 void BindCheckProperties();
 void BindDriveProperties();
 void BindFrameProperties();
+void BindGridProperties();
+void BindListViewProperties();
+void BindTreeViewProperties();
 void BindLabelProperties();
 void BindListProperties();
 void BindPictureProperties();
@@ -80,7 +83,8 @@ void BindAllModules() {
                          BindPrinting, BindWindowCommands, BindWindowProperties, BindPropertyCommands,
                          BindButtonProperties, BindCheckProperties, BindDriveProperties, BindFrameProperties,
                          BindLabelProperties, BindListProperties, BindPictureProperties, BindScrollProperties,
-                         BindShapeProperties, BindTextProperties, BindTimerProperties,
+                         BindShapeProperties, BindTextProperties, BindTimerProperties, BindGridProperties,
+                         BindListViewProperties, BindTreeViewProperties,
                          BindTurtleCommands, BindDrawingCommands, BindImageFiles, BindImageEffects})
     bind();
 }

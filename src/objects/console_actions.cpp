@@ -19,6 +19,7 @@
 #include "dialogs/find_dialog.h"
 #include "base/text_routines.h"
 #include "engine/object_host.h"
+#include "objects/item_views.h"
 #include "objects/menus.h"
 #include "objects/object_registry.h"
 #include "objects/object_state.h"
@@ -114,6 +115,15 @@ std::optional<QPoint> PointAt(const Action& action, int first, QWidget* widget) 
   return QPoint(x, y);
 }
 
+// A click lands on the innermost widget under the point, as a user's does: the cells of a grid
+// and the items of a view are on the view's viewport, not on its frame.
+QWidget* InnermostAt(QWidget* widget, QPoint& at) {
+  QWidget* child = widget->childAt(at);
+  if (!child || !widget->isAncestorOf(child)) return widget;
+  at = child->mapFrom(widget, at);
+  return child;
+}
+
 void Click(const Action& action, Qt::MouseButton button, bool twice) {
   if (action.Words.isEmpty()) return Fail(action, QStringLiteral("対象の名前を書いてください。"));
   // The tray icon's clicks reach its window as the window's own.
@@ -124,8 +134,9 @@ void Click(const Action& action, Qt::MouseButton button, bool twice) {
   }
   QWidget* widget = Reachable(action, action.Words[0]);
   if (!widget) return;
-  const std::optional<QPoint> at = PointAt(action, 1, widget);
+  std::optional<QPoint> at = PointAt(action, 1, widget);
   if (!at) return;
+  if (action.Words.size() > 1) widget = InnermostAt(widget, *at);
   const QPointer<QWidget> target(widget);
   QTest::mouseClick(widget, button, Qt::NoModifier, *at);
   // The second press of a double click arrives as the double-click event, then its release.
@@ -322,6 +333,15 @@ void Choose(const Action& action) {
     if (index < 0) return Fail(action, QStringLiteral("「%1」と言う項目はありません。").arg(entry));
     combo->setCurrentIndex(index);
     emit combo->activated(index);
+    return;
+  }
+  if (auto* view = dynamic_cast<ListViewWidget*>(widget)) {
+    QStandardItemModel& model = view->Model();
+    const QModelIndexList found = model.match(model.index(0, 0), Qt::DisplayRole, entry, 1, Qt::MatchExactly);
+    if (found.isEmpty()) return Fail(action, QStringLiteral("「%1」と言う項目はありません。").arg(entry));
+    QAbstractItemView& shown = view->Shown();
+    shown.scrollTo(found.first());
+    QTest::mouseClick(shown.viewport(), Qt::LeftButton, Qt::NoModifier, shown.visualRect(found.first()).center());
     return;
   }
   if (auto* list = qobject_cast<QListWidget*>(widget)) {

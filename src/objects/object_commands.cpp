@@ -20,7 +20,9 @@
 #include "engine/particles.h"
 #include "engine/registry.h"
 #include "engine/variables.h"
+#include "objects/grid.h"
 #include "objects/image_lists.h"
+#include "objects/item_views.h"
 #include "objects/key_sending.h"
 #include "objects/object_registry.h"
 #include "objects/object_state.h"
@@ -91,6 +93,7 @@ void AddTo(ScriptObject& object, const QString& value, const QString& picture) {
   else if (auto* combo = qobject_cast<QComboBox*>(widget)) AddLines(*combo, lines);
   else if (object.Kind() == ObjectKind::Toolbar) AddToolbarButton(object, value, picture);
   else if (auto* tabs = qobject_cast<QTabBar*>(widget)) tabs->addTab(value);
+  else if (auto* grid = qobject_cast<QTableWidget*>(widget)) AddGridRow(*grid, value);
 }
 
 // ⟦ボタン1を消す⟧, ⟦リスト1の2を消す⟧, ⟦タスクトレイを消す⟧.
@@ -126,6 +129,12 @@ void CmdAdd(StatementRecord& record, ExecContext&) {
   if (!object) return;
   const QString picture = extras[0].isEmpty() ? QString() : EvaluateValue(extras[0]);
   const QString& what = record.Operand;
+  if (object->Kind() == ObjectKind::ListView || object->Kind() == ObjectKind::TreeView) {
+    const QString kind = extras[1].isEmpty() ? QString() : StripPair(TrimBlanks(extras[1]), u'「', u'」');
+    const QString parent = part.isEmpty() ? QString() : EvaluateValue(part);
+    AddToItemView(*object, EvaluateValue(what), parent, picture, kind);
+    return;
+  }
   if (what.endsWith(QStringLiteral("の一覧"))) {
     for (const QString& item : SplitToList(EvaluateValue(what.chopped(3)))) AddTo(*object, UnescapeListItem(item), picture);
     return;
@@ -175,6 +184,8 @@ void CmdClear(StatementRecord& record, ExecContext&) {
   if (!object) return;
   QWidget* widget = object->Widget();
   if (auto* bar = qobject_cast<QToolBar*>(widget)) bar->clear();
+  else if (auto* tree = qobject_cast<QTreeWidget*>(widget)) tree->clear();
+  else if (auto* view = dynamic_cast<ListViewWidget*>(widget)) view->Model().removeRows(0, view->Model().rowCount());
   else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
     while (tabs->count() > 0) tabs->removeTab(0);
   } else if (auto* list = qobject_cast<QListWidget*>(widget)) list->clear();

@@ -22,6 +22,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "objects/grid.h"
+#include "objects/item_views.h"
 #include "objects/window_frame.h"
 
 namespace vesko {
@@ -124,7 +126,7 @@ QWidget* MakeRich(ObjectKind kind, QWidget* parent, QSize& size) {
   switch (kind) {
     case ObjectKind::ListView:
       size = {200, 150};
-      return new QListWidget(parent);
+      return new ListViewWidget(parent);
     case ObjectKind::Toolbar:
       size = {parent->width(), 28};
       return new QToolBar(parent);
@@ -133,10 +135,7 @@ QWidget* MakeRich(ObjectKind kind, QWidget* parent, QSize& size) {
       return new QProgressBar(parent);
     case ObjectKind::TreeView: {
       size = {150, 150};
-      auto* tree = new QTreeWidget(parent);
-      tree->setHeaderHidden(true);
-      tree->setIndentation(9);
-      return tree;
+      return new TreeViewWidget(parent);
     }
     case ObjectKind::StatusBar:
       size = {parent->width(), 20};
@@ -155,7 +154,7 @@ QWidget* MakeRich(ObjectKind kind, QWidget* parent, QSize& size) {
       return new QTextBrowser(parent);
     case ObjectKind::Grid:
       size = {200, 150};
-      return new QTableWidget(2, 2, parent);
+      return new GridWidget(parent);
     default:
       return nullptr;
   }

@@ -147,6 +147,7 @@ int ChoiceIndex(const PropertyItem& item, const QStringList& words) {
 }
 
 QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+QString TrueFalse(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
 
 QString JoinedNumbers(std::initializer_list<double> numbers) {
   QStringList parts;

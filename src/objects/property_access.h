@@ -64,6 +64,8 @@ int ItemInt16(const QStringList& items, int i);
 int ChoiceIndex(const PropertyItem& item, const QStringList& words);
 // "1" or "0".
 QString Flag(bool on);
+// "True" or "False".
+QString TrueFalse(bool on);
 // Numbers joined by commas, each in its shortest form.
 QString JoinedNumbers(std::initializer_list<double> numbers);
 
