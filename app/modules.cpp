@@ -52,6 +52,10 @@ void BindCheckProperties();
 void BindDriveProperties();
 void BindFrameProperties();
 void BindGridProperties();
+void BindRichTextProperties();
+void BindBrowserProperties();
+void BindBarProperties();
+void BindTabSliderProperties();
 void BindListViewProperties();
 void BindTreeViewProperties();
 void BindLabelProperties();
@@ -84,7 +88,8 @@ void BindAllModules() {
                          BindButtonProperties, BindCheckProperties, BindDriveProperties, BindFrameProperties,
                          BindLabelProperties, BindListProperties, BindPictureProperties, BindScrollProperties,
                          BindShapeProperties, BindTextProperties, BindTimerProperties, BindGridProperties,
-                         BindListViewProperties, BindTreeViewProperties,
+                         BindListViewProperties, BindTreeViewProperties, BindBarProperties, BindTabSliderProperties,
+                         BindRichTextProperties, BindBrowserProperties,
                          BindTurtleCommands, BindDrawingCommands, BindImageFiles, BindImageEffects})
     bind();
 }

@@ -20,6 +20,8 @@
 #include "engine/particles.h"
 #include "engine/registry.h"
 #include "engine/variables.h"
+#include "objects/bars.h"
+#include "objects/browser.h"
 #include "objects/grid.h"
 #include "objects/image_lists.h"
 #include "objects/item_views.h"
@@ -92,7 +94,9 @@ void AddTo(ScriptObject& object, const QString& value, const QString& picture) {
   if (auto* list = qobject_cast<QListWidget*>(widget)) AddLines(*list, lines);
   else if (auto* combo = qobject_cast<QComboBox*>(widget)) AddLines(*combo, lines);
   else if (object.Kind() == ObjectKind::Toolbar) AddToolbarButton(object, value, picture);
-  else if (auto* tabs = qobject_cast<QTabBar*>(widget)) tabs->addTab(value);
+  // A tab's key is its caption.
+  else if (auto* tabs = qobject_cast<QTabBar*>(widget)) tabs->setTabData(tabs->addTab(value), value);
+  else if (auto* status = dynamic_cast<StatusBarWidget*>(widget)) status->AddPanel(value);
   else if (auto* grid = qobject_cast<QTableWidget*>(widget)) AddGridRow(*grid, value);
 }
 
@@ -215,6 +219,10 @@ void CmdSearch(StatementRecord& record, ExecContext&) {
   const QString name = from.isEmpty() ? record.Operand : from;
   ScriptObject* object = FindObject(name, true);
   QWidget* widget = object ? object->Widget() : nullptr;
+  if (BrowserView* browser = AsBrowser(widget)) {
+    browser->GoSearch();
+    return;
+  }
   if (auto* list = qobject_cast<QListWidget*>(widget)) {
     for (int i = 0; i < list->count(); ++i)
       if (list->item(i)->text().startsWith(wanted, Qt::CaseInsensitive)) {

@@ -38,8 +38,10 @@ void ConnectGrid(ScriptObject* object, QTableWidget* grid) {
 
 void ConnectTabs(ScriptObject* object, QTabBar* tabs) {
   const QPointer<ScriptObject> o(object);
-  QObject::connect(tabs, &QTabBar::tabBarClicked, object, [o](int index) {
+  QObject::connect(tabs, &QTabBar::tabBarClicked, object, [o, tabs](int index) {
     if (index < 0) return;
+    // The press comes before the bar selects the tab: the procedure sees the tab selected.
+    tabs->setCurrentIndex(index);
     FireControlEvent(o, QStringLiteral("の%1番目のタブをクリック").arg(index + 1));
     FireControlEvent(o, QStringLiteral("をクリック"));
   });

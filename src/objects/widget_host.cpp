@@ -12,6 +12,7 @@
 #include "engine/object_host.h"
 #include "dialogs/find_dialog.h"
 #include "graphics/image_files.h"
+#include "objects/browser.h"
 #include "objects/console_actions.h"
 #include "objects/object_registry.h"
 #include "objects/object_unloading.h"
@@ -87,6 +88,12 @@ class WidgetHost : public ObjectHost {
     ScriptObject* wrapper = FindPluginObject(objectName, true);
     if (!wrapper) return PluginAnswer::NotPlugin;
     return PluginRunCmd(*wrapper, verb, argument) ? PluginAnswer::Declined : PluginAnswer::Handled;
+  }
+
+  bool RunObjectVerb(const QString& objectName, const QString& verb) override {
+    if (!ObjectsStarted()) return false;
+    ScriptObject* object = FindObject(objectName, true);
+    return object && RunBrowserVerb(*object, verb);
   }
 
   void ProcessEvents() override {
