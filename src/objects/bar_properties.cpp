@@ -154,10 +154,7 @@ constexpr PropertyRow kToolbarRows[] = {
        return true;
      }},
     {u"透明色",
-     [](ScriptObject& o, QString& r) {
-       ImageListHolder& holder = ImageListsOf(o);
-       return Answer(r, ColorToHex(holder.Lists.count(0) ? holder.Lists[0].MaskColour : RgbColour(128, 128, 0)));
-     },
+     [](ScriptObject& o, QString& r) { return Answer(r, ColorToHex(MaskColourOf(o, 0))); },
      [](ScriptObject& o, const PropertyItem& item) {
        ImageListHolder& holder = ImageListsOf(o);
        if (!holder.Lists.count(0)) MakeImageList(holder, 0, 0);

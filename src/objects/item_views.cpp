@@ -6,6 +6,7 @@
 
 #include "base/number_text.h"
 #include "base/text_routines.h"
+#include "engine/arguments.h"
 #include "objects/image_lists.h"
 
 namespace vesko {
@@ -131,6 +132,23 @@ QString& EditedLabel() {
 int& CancelLabelEdit() {
   static int cancel = 0;
   return cancel;
+}
+
+bool GetEditedLabel(ScriptObject&, QString& result) {
+  result = EditedLabel();
+  return true;
+}
+
+bool GetCancelLabelEdit(ScriptObject&, QString& result) {
+  result = FormatNumber(CancelLabelEdit());
+  return true;
+}
+
+bool SetCancelLabelEdit(ScriptObject&, const PropertyItem& item) {
+  int16_t n = 0;
+  RoundToInt16(item.Number, n);
+  CancelLabelEdit() = n;
+  return true;
 }
 
 int ListRowOfKey(const ListViewWidget& view, const QString& key) {

@@ -10,6 +10,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include "objects/property_access.h"
 #include "objects/script_object.h"
 
 namespace vesko {
@@ -59,6 +60,10 @@ class TreeViewWidget : public QTreeWidget {
 // The text of the last finished label edit, and the switch an event procedure sets to reject it.
 QString& EditedLabel();
 int& CancelLabelEdit();
+// Their items ラベル編集後 and ラベル編集中止, shared by both views.
+bool GetEditedLabel(ScriptObject& object, QString& result);
+bool GetCancelLabelEdit(ScriptObject& object, QString& result);
+bool SetCancelLabelEdit(ScriptObject& object, const PropertyItem& item);
 
 // A list view's items. AddListItem: the first item of the line is the text and key (a duplicate
 // key adds nothing), the rest sub-items as far as there are columns; FillListView: one item per

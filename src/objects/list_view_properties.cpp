@@ -91,17 +91,6 @@ QStandardItem* Selected(ScriptObject& o) {
   return row >= 0 ? Model(o).item(row) : nullptr;
 }
 
-// The look switches the widgets have no place for are kept as set.
-template <const char16_t* Name>
-bool GetFlag(ScriptObject& o, QString& r) {
-  return Answer(r, Flag(View(o).property(QString::fromUtf16(Name).toUtf8()).toBool()));
-}
-template <const char16_t* Name>
-bool SetFlag(ScriptObject& o, const PropertyItem& item) {
-  View(o).setProperty(QString::fromUtf16(Name).toUtf8(), item.Number != 0);
-  return true;
-}
-
 constexpr char16_t kFullRow[] = u"行全体選択";
 constexpr char16_t kGrid[] = u"補助線";
 constexpr char16_t kHover[] = u"自動選択";
@@ -138,10 +127,7 @@ bool SetMask(ScriptObject& o, const PropertyItem& item) {
   return true;
 }
 
-bool GetMask(ScriptObject& o, QString& r) {
-  ImageListHolder& holder = ImageListsOf(o);
-  return Answer(r, ColorToHex(holder.Lists.count(1) ? holder.Lists[1].MaskColour : RgbColour(128, 128, 0)));
-}
+bool GetMask(ScriptObject& o, QString& r) { return Answer(r, ColorToHex(MaskColourOf(o, 1))); }
 
 constexpr PropertyRow kRows[] = {
     {u"見た目", [](ScriptObject& o, QString& r) { return Answer(r, ViewWords()[View(o).View()]); },
@@ -152,12 +138,12 @@ constexpr PropertyRow kRows[] = {
      }},
     {u"整列", [](ScriptObject& o, QString& r) { return Answer(r, View(o).View() == 0 ? QStringLiteral("上") : QStringLiteral("なし")); },
      nullptr},
-    {u"行全体選択", GetFlag<kFullRow>, SetFlag<kFullRow>},
-    {u"補助線", GetFlag<kGrid>, SetFlag<kGrid>},
-    {u"自動選択", GetFlag<kHover>, SetFlag<kHover>},
-    {u"強調表示", GetFlag<kHighlight>, SetFlag<kHighlight>},
-    {u"フラットスクロールバー", GetFlag<kFlat>, SetFlag<kFlat>},
-    {u"カラム調整", GetFlag<kAdjust>, SetFlag<kAdjust>},
+    {u"行全体選択", GetKeptFlag<kFullRow>, SetKeptFlag<kFullRow>},
+    {u"補助線", GetKeptFlag<kGrid>, SetKeptFlag<kGrid>},
+    {u"自動選択", GetKeptFlag<kHover>, SetKeptFlag<kHover>},
+    {u"強調表示", GetKeptFlag<kHighlight>, SetKeptFlag<kHighlight>},
+    {u"フラットスクロールバー", GetKeptFlag<kFlat>, SetKeptFlag<kFlat>},
+    {u"カラム調整", GetKeptFlag<kAdjust>, SetKeptFlag<kAdjust>},
     {u"チェックボックス", [](ScriptObject& o, QString& r) { return Answer(r, Flag(View(o).Checkboxes)); }, SetCheckboxes},
     {u"カラム表示", [](ScriptObject& o, QString& r) { return Answer(r, Flag(!View(o).Details().header()->isHidden())); },
      [](ScriptObject& o, const PropertyItem& item) {
@@ -165,14 +151,8 @@ constexpr PropertyRow kRows[] = {
        return true;
      }},
     {u"ラベル編集", [](ScriptObject& o, QString& r) { return Answer(r, Flag(View(o).LabelEditing)); }, SetLabelEdit},
-    {u"ラベル編集後", [](ScriptObject&, QString& r) { return Answer(r, EditedLabel()); }, nullptr},
-    {u"ラベル編集中止", [](ScriptObject&, QString& r) { return Answer(r, Num(CancelLabelEdit())); },
-     [](ScriptObject&, const PropertyItem& item) {
-       int16_t n = 0;
-       RoundToInt16(item.Number, n);
-       CancelLabelEdit() = n;
-       return true;
-     }},
+    {u"ラベル編集後", GetEditedLabel, nullptr},
+    {u"ラベル編集中止", GetCancelLabelEdit, SetCancelLabelEdit},
     {u"個数", [](ScriptObject& o, QString& r) { return Answer(r, Num(Model(o).rowCount())); }, nullptr},
     {u"数", [](ScriptObject& o, QString& r) { return Answer(r, Num(Model(o).rowCount())); }, nullptr},
     {u"内容", [](ScriptObject& o, QString& r) { return Answer(r, Selected(o) ? Selected(o)->text() : QStringLiteral("0")); },

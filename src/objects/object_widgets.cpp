@@ -26,12 +26,10 @@
 #include "objects/browser.h"
 #include "objects/grid.h"
 #include "objects/item_views.h"
+#include "objects/rich_text_guard.h"
 #include "objects/window_frame.h"
 
 namespace vesko {
-
-void GuardRichText(QTextEdit& edit);
-
 namespace {
 
 QScrollBar* MakeScrollBar(Qt::Orientation orientation, QWidget* parent) {

@@ -9,6 +9,7 @@
 #include <QTextEdit>
 
 #include "dialogs/rtf_reader.h"
+#include "objects/rich_text_guard.h"
 
 namespace vesko {
 namespace {

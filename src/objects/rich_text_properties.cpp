@@ -15,11 +15,9 @@
 #include "objects/control_colours.h"
 #include "objects/control_text.h"
 #include "objects/property_table.h"
+#include "objects/rich_text_guard.h"
 
 namespace vesko {
-
-void GuardRichText(QTextEdit& edit);
-
 namespace {
 
 QTextEdit& Edit(ScriptObject& o) { return *static_cast<QTextEdit*>(o.Widget()); }

@@ -54,15 +54,6 @@ bool SetFolderPictures(ScriptObject& o, const PropertyItem& item) {
   return true;
 }
 
-template <const char16_t* Name>
-bool GetFlag(ScriptObject& o, QString& r) {
-  return Answer(r, Flag(Tree(o).property(QString::fromUtf16(Name).toUtf8()).toBool()));
-}
-template <const char16_t* Name>
-bool SetFlag(ScriptObject& o, const PropertyItem& item) {
-  Tree(o).setProperty(QString::fromUtf16(Name).toUtf8(), item.Number != 0);
-  return true;
-}
 constexpr char16_t kHighlight[] = u"強調表示";
 constexpr char16_t kFullRow[] = u"行全体選択";
 
@@ -103,28 +94,19 @@ constexpr PropertyRow kRows[] = {
        AddTreeNodes(o, QString(), item.Value, QString(), true);
        return true;
      }},
-    {u"強調表示", GetFlag<kHighlight>, SetFlag<kHighlight>},
-    {u"行全体選択", GetFlag<kFullRow>, SetFlag<kFullRow>},
+    {u"強調表示", GetKeptFlag<kHighlight>, SetKeptFlag<kHighlight>},
+    {u"行全体選択", GetKeptFlag<kFullRow>, SetKeptFlag<kFullRow>},
     {u"チェックボックス", [](ScriptObject& o, QString& r) { return Answer(r, Flag(Tree(o).Checkboxes)); }, SetCheckboxes},
     {u"ラベル編集", [](ScriptObject& o, QString& r) { return Answer(r, Flag(Tree(o).LabelEditing)); }, SetLabelEdit},
-    {u"ラベル編集後", [](ScriptObject&, QString& r) { return Answer(r, EditedLabel()); }, nullptr},
-    {u"ラベル編集中止", [](ScriptObject&, QString& r) { return Answer(r, Num(CancelLabelEdit())); },
-     [](ScriptObject&, const PropertyItem& item) {
-       int16_t n = 0;
-       RoundToInt16(item.Number, n);
-       CancelLabelEdit() = n;
-       return true;
-     }},
+    {u"ラベル編集後", GetEditedLabel, nullptr},
+    {u"ラベル編集中止", GetCancelLabelEdit, SetCancelLabelEdit},
     {u"区切り文字", [](ScriptObject& o, QString& r) { return Answer(r, Tree(o).Separator); },
      [](ScriptObject& o, const PropertyItem& item) {
        if (!item.Value.isEmpty()) Tree(o).Separator = item.Value;
        return true;
      }},
     {u"透明色",
-     [](ScriptObject& o, QString& r) {
-       ImageListHolder& holder = ImageListsOf(o);
-       return Answer(r, ColorToHex(holder.Lists.count(0) ? holder.Lists[0].MaskColour : RgbColour(128, 128, 0)));
-     },
+     [](ScriptObject& o, QString& r) { return Answer(r, ColorToHex(MaskColourOf(o, 0))); },
      [](ScriptObject& o, const PropertyItem& item) {
        GiveTreeViewImages(o);
        ImageListsOf(o).Lists[0].MaskColour = ParseColour(item.RawValue);

@@ -37,7 +37,7 @@ TEST(Registration, EveryBoundNameIsRegistered) {
 TEST(Registration, EveryUnboundNameIsPending) {
   // Windows and controls, drawing and the turtle, image effects, media, dialogs and printing.
   ExpectPending(UnboundCommands(),
-                Listed({u"戻", u"リピート再生", u"再生", u"停止", u"演奏"}));
+                Listed({u"リピート再生", u"再生", u"停止", u"演奏"}));
   ExpectPending(UnboundChangeTargets(),
                 Listed({u"音色", u"テンポ"}));
   ExpectPending(UnboundFunctions(), Listed({}));
