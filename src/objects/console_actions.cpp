@@ -234,8 +234,11 @@ void TypeCharacter(QWidget* widget, QChar c) {
   QApplication::sendEvent(target, &event);
 }
 
+// Focus inside the target (the editor of a cell or a label) stays where it is, as when a user
+// types on.
 void GiveFocus(QWidget* widget) {
   widget->activateWindow();
+  if (QWidget* focus = widget->window()->focusWidget(); focus && widget->isAncestorOf(focus)) return;
   widget->setFocus(Qt::OtherFocusReason);
 }
 

@@ -86,6 +86,7 @@ void ListViewWidget::SetView(int view) {
   view_ = std::clamp(view, 0, 3);
   if (view_ == 3) {
     setCurrentWidget(details_);
+    setFocusProxy(details_);
     return;
   }
   icons_->setViewMode(view_ == 0 ? QListView::IconMode : QListView::ListMode);
@@ -95,6 +96,7 @@ void ListViewWidget::SetView(int view) {
   icons_->setMovement(QListView::Static);
   icons_->setIconSize(view_ == 0 ? QSize(32, 32) : QSize(16, 16));
   setCurrentWidget(icons_);
+  setFocusProxy(icons_);
 }
 
 QAbstractItemView& ListViewWidget::Shown() const {
