@@ -107,7 +107,6 @@ class RtfReader {
       }
     }
     FlushText();
-    cursor_.setBlockFormat(State().Paragraph);
   }
 
  private:
@@ -418,6 +417,8 @@ class RtfReader {
     }
     DecodePending();
     if (pending_.isEmpty()) return;
+    // A paragraph takes the paragraph format in force where its text is.
+    cursor_.setBlockFormat(State().Paragraph);
     cursor_.insertText(pending_, State().Chars);
     pending_.clear();
   }
@@ -425,7 +426,7 @@ class RtfReader {
   void Paragraph() {
     if (State().Where != Destination::Text) return;
     FlushText();
-    cursor_.setBlockFormat(State().Paragraph);
+    if (cursor_.block().length() <= 1) cursor_.setBlockFormat(State().Paragraph);
     cursor_.insertBlock(State().Paragraph, State().Chars);
   }
 

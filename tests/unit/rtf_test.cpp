@@ -82,6 +82,8 @@ TEST(Rtf, FormatsRoundTrip) {
   const QTextBlock centred = first.begin();
   EXPECT_EQ(centred.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
   EXPECT_DOUBLE_EQ(centred.blockFormat().leftMargin(), 20);  // 300 twips
+  // A paragraph's format set after its \par belongs to the next paragraph.
+  EXPECT_EQ(centred.next().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
   const auto formatAt = [&](const QString& word) {
     QTextCursor cursor(&first);
     cursor.setPosition(static_cast<int>(first.toPlainText().indexOf(word)) + 1);
