@@ -42,7 +42,10 @@ class TextBrowserView : public QTextBrowser, public BrowserView {
     setOpenExternalLinks(false);
     setOpenLinks(true);
     // History steps load pages without passing doSetSource: the title is checked after any change.
-    QObject::connect(this, &QTextBrowser::sourceChanged, this, [this] { CheckTitle(); });
+    QObject::connect(this, &QTextBrowser::sourceChanged, this, [this] {
+      Fire(QStringLiteral("の情報変更"));
+      CheckTitle();
+    });
     QObject::connect(this, &QTextBrowser::historyChanged, this, [this] { CheckTitle(); });
   }
 
@@ -84,7 +87,9 @@ class TextBrowserView : public QTextBrowser, public BrowserView {
     const QUrl url = name.isRelative() && !source().isEmpty() ? source().resolved(name) : name;
     bool ok = false;
     if (type != QTextDocument::HtmlResource) {
-      const QByteArray bytes = Allowed(url) ? Fetch(url, ok) : QByteArray();
+      // A page from the network shows no file of this machine, as no web browser does.
+      const bool local = url.isLocalFile() && !source().isLocalFile();
+      const QByteArray bytes = Allowed(url) && !local ? Fetch(url, ok) : QByteArray();
       return ok ? QVariant(bytes) : QVariant();
     }
     Fire(QStringLiteral("のページ表示開始"));
