@@ -158,12 +158,15 @@ void Drag(const Action& action) {
   const std::optional<QPoint> from = PointAt(action, 1, widget);
   const std::optional<QPoint> to = from ? PointAt(action, 3, widget) : std::nullopt;
   if (!from || !to) return;
-  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, *from);
-  // Steps of at most 10 pixels, as a hand moves.
+  // The whole drag goes to the widget under its start, in that widget's pixels.
+  QPoint start = *from;
+  QWidget* target = InnermostAt(widget, start);
   const QPoint delta = *to - *from;
+  QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, start);
+  // Steps of at most 10 pixels, as a hand moves.
   const int steps = qMax(1, (qMax(qAbs(delta.x()), qAbs(delta.y())) + 9) / 10);
-  for (int i = 1; i <= steps; ++i) QTest::mouseMove(widget, *from + delta * i / steps);
-  QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, *to);
+  for (int i = 1; i <= steps; ++i) QTest::mouseMove(target, start + delta * i / steps);
+  QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, start + delta);
 }
 
 struct NamedKey {
