@@ -6,11 +6,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTextBrowser>
 #include <QUrl>
+#include <algorithm>
 
 #include "base/codec.h"
 #include "base/encodings.h"
+#include "engine/engine_state.h"
 #include "library/network.h"
 #include "objects/control_events.h"
 #include "objects/object_registry.h"
@@ -40,7 +45,9 @@ class TextBrowserView : public QTextBrowser, public BrowserView {
  public:
   explicit TextBrowserView(QWidget* parent) : QTextBrowser(parent) {
     setOpenExternalLinks(false);
-    setOpenLinks(true);
+    // Links are followed here, so that one meant for a new window can be offered to the script.
+    setOpenLinks(false);
+    QObject::connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { FollowLink(link); });
     // History steps load pages without passing doSetSource: the title is checked after any change.
     QObject::connect(this, &QTextBrowser::sourceChanged, this, [this] {
       Fire(QStringLiteral("の情報変更"));
@@ -98,6 +105,7 @@ class TextBrowserView : public QTextBrowser, public BrowserView {
     Fire(QStringLiteral("のダウンロード開始"));
     const QByteArray bytes = Allowed(url) ? Fetch(url, ok) : QByteArray();
     html_ = ok ? DecodePage(bytes) : QString();
+    newWindowLinks_ = NewWindowLinks(html_);
     Fire(QStringLiteral("のダウンロード完了"));
     busy_ = false;
     SetStatus(ok ? QStringLiteral("完了") : QStringLiteral("ページを表示できません: ") + url.toString());
@@ -105,6 +113,42 @@ class TextBrowserView : public QTextBrowser, public BrowserView {
   }
 
  private:
+  // A link with a target of its own (target="_blank" …) asks for a new window: the script's
+  // procedure may name a browser for it in それ; without one, the page opens here.
+  void FollowLink(const QUrl& link) {
+    const QUrl url = source().resolved(link);
+    const auto same = [&](const QString& href) { return source().resolved(QUrl(href)) == url; };
+    if (std::none_of(newWindowLinks_.begin(), newWindowLinks_.end(), same)) {
+      setSource(url);
+      return;
+    }
+    const QPointer<TextBrowserView> self(this);
+    BrowserNewAddress() = url.toString();
+    State().ResponseValue.clear();
+    Fire(QStringLiteral("で新しいウィンドウ"));
+    const QString chosen = State().ResponseValue;
+    ScriptObject* other = chosen.isEmpty() ? nullptr : FindObject(chosen, true);
+    if (BrowserView* browser = other ? AsBrowser(other->Widget()) : nullptr) browser->Navigate(url.toString());
+    else if (self) setSource(url);
+  }
+
+  static QSet<QString> NewWindowLinks(const QString& html) {
+    static const QRegularExpression anchor(QStringLiteral(R"(<a\b[^>]*>)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression href(QStringLiteral(R"(\bhref\s*=\s*["']?([^"'\s>]+))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression target(QStringLiteral(R"(\btarget\s*=\s*["']?([^"'\s>]+))"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> links;
+    for (auto it = anchor.globalMatch(html); it.hasNext();) {
+      const QString tag = it.next().captured();
+      const QString where = target.match(tag).captured(1).toLower();
+      if (where.isEmpty() || where == u"_self" || where == u"_top" || where == u"_parent") continue;
+      const QString address = href.match(tag).captured(1);
+      if (!address.isEmpty()) links.insert(address);
+    }
+    return links;
+  }
+
   QByteArray Fetch(const QUrl& url, bool& ok) {
     ok = false;
     if (url.isLocalFile()) {
@@ -145,6 +189,7 @@ class TextBrowserView : public QTextBrowser, public BrowserView {
   void Fire(const QString& phrase) { FireControlEvent(ObjectOfWidget(this), phrase); }
 
   QString html_;
+  QSet<QString> newWindowLinks_;
   bool busy_ = false;
 };
 
