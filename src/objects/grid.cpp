@@ -8,6 +8,7 @@
 
 #include "base/number_text.h"
 #include "base/text_routines.h"
+#include "engine/errors.h"
 #include "objects/control_colours.h"
 
 namespace vesko {
@@ -78,6 +79,18 @@ void GridWidget::ApplyLines() {
   setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; }").arg(ToQColor(Look.LineColour).name()));
 }
 
+bool ResizeGrid(QTableWidget& grid, int rows, int columns) {
+  rows = std::max(rows, 0);
+  columns = std::max(columns, 0);
+  if (qint64(rows) * columns > kMaxCells) {
+    ShowError(Message::Unknown, Icon::Information, QStringLiteral("Unable to allocate memory for grid"));
+    return false;
+  }
+  if (rows != grid.rowCount()) grid.setRowCount(rows);
+  if (columns != grid.columnCount()) grid.setColumnCount(columns);
+  return true;
+}
+
 QString CellText(const QTableWidget& grid, int row, int column) {
   const QTableWidgetItem* item = grid.item(row, column);
   return item ? item->text() : QString();
@@ -119,10 +132,14 @@ void FillGrid(QTableWidget& grid, const QString& text) {
   const bool wasVisible = grid.updatesEnabled();
   grid.setUpdatesEnabled(false);
   // Rows are only ever added; the grid keeps an empty row below the text.
-  if (grid.rowCount() < lines.size() + 1) grid.setRowCount(static_cast<int>(lines.size()) + 2);
+  if (grid.rowCount() < lines.size() + 1 && !ResizeGrid(grid, static_cast<int>(lines.size()) + 2, grid.columnCount())) {
+    grid.setUpdatesEnabled(wasVisible);
+    return;
+  }
   for (int i = 0; i < lines.size(); ++i) {
     const QStringList items = SplitNumberList(lines[i]);
-    if (items.size() >= grid.columnCount()) grid.setColumnCount(static_cast<int>(items.size()) + 1);
+    if (items.size() >= grid.columnCount() && !ResizeGrid(grid, grid.rowCount(), static_cast<int>(items.size()) + 1))
+      break;
     for (int j = 0; j < items.size(); ++j) SetCellText(grid, i + 1, j + 1, items[j]);
   }
   grid.setUpdatesEnabled(wasVisible);
@@ -143,8 +160,10 @@ void AddGridRow(QTableWidget& grid, const QString& text) {
   const QStringList items = SplitNumberList(text);
   int row = std::max(grid.currentRow(), 0);
   const int column = std::max(grid.currentColumn(), 0);
-  if (row + 1 >= grid.rowCount()) grid.setRowCount(row + 2);
-  if (grid.columnCount() < column + items.size()) grid.setColumnCount(column + static_cast<int>(items.size()));
+  if (row + 1 >= grid.rowCount() && !ResizeGrid(grid, row + 2, grid.columnCount())) return;
+  if (grid.columnCount() < column + items.size() &&
+      !ResizeGrid(grid, grid.rowCount(), column + static_cast<int>(items.size())))
+    return;
   for (int j = 0; j < items.size(); ++j) SetCellText(grid, row, column + j, items[j]);
   row = grid.rowCount() - 1;
   grid.setCurrentCell(row, column);

@@ -23,6 +23,11 @@ class GridWidget : public QTableWidget {
   void ApplyLines();
 };
 
+// Sets the number of rows and columns; a table of more than kMaxCells cells is refused with the
+// grid's own report (error 999), so that no script can take all memory with one setting.
+constexpr qint64 kMaxCells = 10'000'000;
+bool ResizeGrid(QTableWidget& grid, int rows, int columns);
+
 QString CellText(const QTableWidget& grid, int row, int column);
 void SetCellText(QTableWidget& grid, int row, int column, const QString& text);
 // The item of a cell, made when it has none yet.

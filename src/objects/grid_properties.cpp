@@ -133,8 +133,7 @@ bool SetPosition(ScriptObject& o, const PropertyItem& item) {
 
 bool SetCount(ScriptObject& o, const PropertyItem& item) {
   const QStringList items = ValueItems(item);
-  Grid(o).setColumnCount(std::max(ItemInt16(items, 0), 0));
-  Grid(o).setRowCount(std::max(ItemInt16(items, 1), 0));
+  ResizeGrid(Grid(o), ItemInt16(items, 1), ItemInt16(items, 0));
   return true;
 }
 
@@ -191,7 +190,7 @@ QString CellSize(ScriptObject& o) {
 bool SetHeaders(ScriptObject& o, const PropertyItem& item) {
   GridWidget& grid = Grid(o);
   const QStringList items = SplitNumberList(item.Value);
-  if (items.size() > grid.columnCount()) grid.setColumnCount(static_cast<int>(items.size()));
+  if (items.size() > grid.columnCount() && !ResizeGrid(grid, grid.rowCount(), static_cast<int>(items.size()))) return true;
   for (int c = 0; c < items.size(); ++c) SetCellText(grid, 0, c, items[c]);
   return true;
 }
@@ -229,12 +228,12 @@ constexpr PropertyRow kRows[] = {
      SetCount},
     {u"セルの横の量", [](ScriptObject& o, QString& r) { return Answer(r, Num(Grid(o).columnCount())); },
      [](ScriptObject& o, const PropertyItem& item) {
-       Grid(o).setColumnCount(std::max<int>(Int16(item.Number), 0));
+       ResizeGrid(Grid(o), Grid(o).rowCount(), Int16(item.Number));
        return true;
      }},
     {u"セルの縦の量", [](ScriptObject& o, QString& r) { return Answer(r, Num(Grid(o).rowCount())); },
      [](ScriptObject& o, const PropertyItem& item) {
-       Grid(o).setRowCount(std::max<int>(Int16(item.Number), 0));
+       ResizeGrid(Grid(o), Int16(item.Number), Grid(o).columnCount());
        return true;
      }},
     {u"セルの幅", [](ScriptObject& o, QString& r) { return Answer(r, Num(Grid(o).columnWidth(Column(o)))); },

@@ -170,8 +170,14 @@ void AddListItem(ScriptObject& listView, const QString& line, int icon) {
   auto* first = new QStandardItem(items[0]);
   first->setData(items[0], KeyRole);
   first->setEditable(view->LabelEditing);
-  if (view->Checkboxes) first->setCheckable(true), first->setCheckState(Qt::Unchecked);
-  if (icon > 0) first->setData(icon, LargeIconRole), first->setData(icon, SmallIconRole);
+  if (view->Checkboxes) {
+    first->setCheckable(true);
+    first->setCheckState(Qt::Unchecked);
+  }
+  if (icon > 0) {
+    first->setData(icon, LargeIconRole);
+    first->setData(icon, SmallIconRole);
+  }
   row << first;
   for (int i = 1; i < items.size() && i < model.columnCount(); ++i) {
     auto* sub = new QStandardItem(items[i]);
