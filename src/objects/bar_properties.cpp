@@ -40,7 +40,7 @@ bool SplitEntry(const QString& item, QString& who, QString& name) {
 int EntryNumber(const QString& who, QString& key) {
   if (who.endsWith(u"番目")) {
     key = EvaluateValue(who.chopped(2));
-    return static_cast<int>(ToNumber(key)) - 1;
+    return WholeNumber(ToNumber(key)) - 1;
   }
   key = EvaluateValue(who);
   return -1;
@@ -64,7 +64,7 @@ bool ButtonProperty(PropertyMode mode, ScriptObject& o, QAction& button, const Q
     button.setChecked(item.Number != 0);
   } else if (name == u"スタイル" || name == u"見た目") {
     if (get) return Answer(r, Num(button.property("style").toInt()));
-    button.setProperty("style", static_cast<int>(item.Number));
+    button.setProperty("style", WholeNumber(item.Number));
     // Style 1 is a check button, 2 one of a group; the others push.
     button.setCheckable(item.Number == 1 || item.Number == 2);
   } else if (name == u"番号") {
@@ -145,7 +145,7 @@ constexpr PropertyRow kToolbarRows[] = {
      }},
     {u"境界線", [](ScriptObject& o, QString& r) { return Answer(r, Num(Bar(o).property("appearance").toInt())); },
      [](ScriptObject& o, const PropertyItem& item) {
-       Bar(o).setProperty("appearance", static_cast<int>(item.Number));
+       Bar(o).setProperty("appearance", WholeNumber(item.Number));
        return true;
      }},
     {u"折り返し", [](ScriptObject& o, QString& r) { return Answer(r, Flag(Bar(o).property("wrap").toBool())); },
@@ -192,16 +192,16 @@ bool PanelProperty(PropertyMode mode, StatusBarWidget& bar, StatusPanel& panel, 
     panel.Text = item.Value;
   } else if (name == u"種類") {
     if (get) return Answer(r, Num(panel.Style));
-    panel.Style = std::clamp(static_cast<int>(item.Number), 0, 7);
+    panel.Style = std::clamp(WholeNumber(item.Number), 0, 7);
   } else if (name == u"幅") {
     if (get) return Answer(r, Num(panel.Label->width()));
-    panel.Label->setFixedWidth(std::max(static_cast<int>(item.Number), 0));
+    panel.Label->setFixedWidth(std::max(WholeNumber(item.Number), 0));
   } else if (name == u"最小幅") {
     if (get) return Answer(r, Num(panel.MinWidth));
-    panel.MinWidth = std::max(static_cast<int>(item.Number), 0);
+    panel.MinWidth = std::max(WholeNumber(item.Number), 0);
   } else if (name == u"立体表示") {
     if (get) return Answer(r, Num(panel.Bevel));
-    panel.Bevel = static_cast<int>(item.Number);
+    panel.Bevel = WholeNumber(item.Number);
   } else if (name == u"自動調整") {
     if (get) return Answer(r, AutoSizeWords().value(panel.AutoSize));
     panel.AutoSize = std::clamp(IndexByName(TrimBlanks(item.Value), AutoSizeWords()), 0, 2);
@@ -224,7 +224,7 @@ bool StatusPanelItem(PropertyMode mode, ScriptObject& o, const PropertyItem& ite
   QString who, name, key;
   if (!SplitEntry(item.Item, who, name)) return false;
   int number = EntryNumber(who, key);
-  if (number < 0) number = static_cast<int>(ToNumber(key)) - 1;
+  if (number < 0) number = WholeNumber(ToNumber(key)) - 1;
   std::vector<StatusPanel>& panels = Status(o).Panels();
   if (number < 0 || number >= static_cast<int>(panels.size())) {
     ShowError(Message::NoPanelNumber, Icon::Error, key);

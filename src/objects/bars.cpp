@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QTime>
 #include <algorithm>
+#include <cmath>
 
 namespace vesko {
 namespace {
@@ -102,7 +103,9 @@ void ProgressBarWidget::SetValue(double value) {
 
 void ProgressBarWidget::Show() {
   const double span = maximum_ - minimum_;
-  setValue(span == 0 ? 0 : static_cast<int>((value_ - minimum_) / span * kScale));
+  double ratio = span == 0 ? 0 : (value_ - minimum_) / span;
+  if (!std::isfinite(ratio)) ratio = 0;
+  setValue(static_cast<int>(std::clamp(ratio, 0.0, 1.0) * kScale));
 }
 
 }  // namespace vesko

@@ -270,7 +270,7 @@ constexpr PropertyRow kRows[] = {
     {u"セルのフォントサイズ", [](ScriptObject& o, QString& r) { return Answer(r, Num(CurrentFont(o).pointSizeF())); },
      [](ScriptObject& o, const PropertyItem& item) {
        return SetFont(o, [&](QFont& f) {
-         if (item.Number > 0) f.setPointSizeF(item.Number);
+         if (item.Number > 0) f.setPointSizeF(std::min<double>(item.Number, 1638));
        });
      }},
     // The picture's description is kept with the cell; the cell shows no picture.

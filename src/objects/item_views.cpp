@@ -253,7 +253,7 @@ void AddToItemView(ScriptObject& o, const QString& item, const QString& parent, 
     const bool large = kind == u"大きい絵";
     AddImage(holder, large ? 0 : 1, item + (large ? QStringLiteral(",大") : QStringLiteral(",小")), QString());
   } else {
-    AddListItem(o, item, static_cast<int>(ToNumber(picture)));
+    AddListItem(o, item, WholeNumber(ToNumber(picture)));
   }
 }
 

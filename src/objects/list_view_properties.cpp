@@ -162,7 +162,7 @@ constexpr PropertyRow kRows[] = {
      }},
     {u"番号", [](ScriptObject& o, QString& r) { return Answer(r, Num(View(o).CurrentRow() + 1)); },
      [](ScriptObject& o, const PropertyItem& item) {
-       View(o).SetCurrentRow(static_cast<int>(item.Number) - 1);
+       View(o).SetCurrentRow(WholeNumber(item.Number) - 1);
        return true;
      }},
     {u"チェック",
@@ -191,7 +191,7 @@ constexpr PropertyRow kRows[] = {
     {u"カラム幅一覧", GetWidths, SetWidths},
     {u"並び替え対象", nullptr,
      [](ScriptObject& o, const PropertyItem& item) {
-       SortListView(View(o), static_cast<int>(item.Number));
+       SortListView(View(o), WholeNumber(item.Number));
        return true;
      }},
 };
@@ -216,7 +216,7 @@ bool ItemProperty(PropertyMode mode, ScriptObject& o, int row, const QString& na
   } else if (name == u"大きいアイコン" || name == u"小さいアイコン") {
     const int role = name == u"大きいアイコン" ? LargeIconRole : SmallIconRole;
     if (get) return Answer(r, Num(entry.data(role).toInt()));
-    entry.setData(static_cast<int>(item.Number), role);
+    entry.setData(WholeNumber(item.Number), role);
     RefreshListIcons(o);
   } else if (name == u"太字") {
     if (get) return Answer(r, Flag(entry.font().bold()));
@@ -260,7 +260,7 @@ bool ColumnProperty(PropertyMode mode, ScriptObject& o, int column, const QStrin
     model.setHeaderData(column, Qt::Horizontal, item.Value);
   } else if (name == u"幅") {
     if (get) return Answer(r, Num(View(o).Details().columnWidth(column)));
-    View(o).Details().setColumnWidth(column, std::max(static_cast<int>(item.Number), 0));
+    View(o).Details().setColumnWidth(column, std::max(WholeNumber(item.Number), 0));
   } else if (name == u"表示位置") {
     constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
     const int flags = model.headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
@@ -272,7 +272,7 @@ bool ColumnProperty(PropertyMode mode, ScriptObject& o, int column, const QStrin
   } else if (name == u"順番" || name == u"表示項目") {
     if (get) return Answer(r, Num(header.visualIndex(column) + 1));
     if (name != u"順番") return false;
-    header.moveSection(header.visualIndex(column), std::clamp(static_cast<int>(item.Number) - 1, 0, model.columnCount() - 1));
+    header.moveSection(header.visualIndex(column), std::clamp(WholeNumber(item.Number) - 1, 0, model.columnCount() - 1));
   } else {
     return false;
   }
@@ -297,7 +297,7 @@ bool SubProperty(PropertyMode mode, ScriptObject& o, const PropertyItem& item, Q
     index = column ? View(o).Details().currentIndex().column() : View(o).CurrentRow();
   } else if (who.endsWith(u"番目")) {
     shown = EvaluateValue(who.chopped(2));
-    index = static_cast<int>(ToNumber(shown)) - 1;
+    index = WholeNumber(ToNumber(shown)) - 1;
   } else {
     shown = EvaluateValue(who);
     if (column) {

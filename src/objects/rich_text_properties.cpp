@@ -23,6 +23,9 @@ namespace {
 QTextEdit& Edit(ScriptObject& o) { return *static_cast<QTextEdit*>(o.Widget()); }
 QString Num(double n) { return FormatNumber(n); }
 
+// An indent in pixels, within what a layout can hold.
+double Indent(const PropertyItem& item) { return std::clamp(WholeNumber(item.Number), -100000, 100000); }
+
 // A size with at most four decimal places.
 QString Size(double points) { return FormatNumber(std::round(points * 10000) / 10000); }
 
@@ -132,7 +135,7 @@ constexpr PropertyRow kRows[] = {
      [](ScriptObject& o, const PropertyItem& item) {
        if (item.Number <= 0) return true;
        QFont font = Edit(o).font();
-       font.setPointSizeF(item.Number);
+       font.setPointSizeF(std::min<double>(item.Number, 1638));
        Edit(o).setFont(font);
        Edit(o).document()->setDefaultFont(font);
        return true;
@@ -200,7 +203,7 @@ constexpr PropertyRow kRows[] = {
     {u"選択フォントサイズ", [](ScriptObject& o, QString& r) { return Answer(r, Size(SelectionFont(o).pointSizeF())); },
      [](ScriptObject& o, const PropertyItem& item) {
        if (item.Number <= 0) return true;
-       return Selection(o, [&](QTextCharFormat& f) { f.setFontPointSize(item.Number); });
+       return Selection(o, [&](QTextCharFormat& f) { f.setFontPointSize(std::min<double>(item.Number, 1638)); });
      }},
     {u"選択文字位置",
      [](ScriptObject& o, QString& r) {
@@ -216,20 +219,20 @@ constexpr PropertyRow kRows[] = {
     {u"選択左余白", [](ScriptObject& o, QString& r) { return Answer(r, Num(SelectionParagraph(o).leftMargin())); },
      [](ScriptObject& o, const PropertyItem& item) {
        QTextBlockFormat format;
-       format.setLeftMargin(item.Number);
+       format.setLeftMargin(Indent(item));
        return MergeParagraph(o, format);
      }},
     {u"選択余白", [](ScriptObject& o, QString& r) { return Answer(r, Num(SelectionParagraph(o).leftMargin())); },
      [](ScriptObject& o, const PropertyItem& item) {
        QTextBlockFormat format;
-       format.setLeftMargin(item.Number);
-       format.setRightMargin(item.Number);
+       format.setLeftMargin(Indent(item));
+       format.setRightMargin(Indent(item));
        return MergeParagraph(o, format);
      }},
     {u"選択右余白", [](ScriptObject& o, QString& r) { return Answer(r, Num(SelectionParagraph(o).rightMargin())); },
      [](ScriptObject& o, const PropertyItem& item) {
        QTextBlockFormat format;
-       format.setRightMargin(item.Number);
+       format.setRightMargin(Indent(item));
        return MergeParagraph(o, format);
      }},
     {u"選択文字ロック",

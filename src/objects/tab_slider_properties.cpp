@@ -116,7 +116,7 @@ bool TabItem(PropertyMode mode, ScriptObject& o, const PropertyItem& item, QStri
   if (of <= 0) return false;
   const QString number = EvaluateValue(item.Item.left(of));
   const QString name = item.Item.mid(of + 3);
-  const int index = static_cast<int>(ToNumber(number)) - 1;
+  const int index = WholeNumber(ToNumber(number)) - 1;
   if (index < 0 || index >= Tabs(o).count()) {
     ShowError(Message::NoSuchItem, Icon::Error, number);
     return true;
@@ -148,7 +148,7 @@ bool TabProperty(PropertyMode mode, ScriptObject& object, const PropertyItem& it
 
 QSlider& Slider(ScriptObject& o) { return *static_cast<QSlider*>(o.Widget()); }
 
-int Int32(double value) { return static_cast<int>(std::clamp(std::nearbyint(value), -2147483648.0, 2147483647.0)); }
+int Int32(double value) { return WholeNumber(std::nearbyint(value)); }
 
 constexpr PropertyRow kSliderRows[] = {
     {u"最大幅", [](ScriptObject& o, QString& r) { return Answer(r, Num(Slider(o).pageStep())); },

@@ -195,7 +195,7 @@ bool SubProperty(PropertyMode mode, ScriptObject& o, const PropertyItem& item, Q
     node = Selected(o);
   } else if (who.endsWith(u"番目")) {
     shown = EvaluateValue(who.chopped(2));
-    node = TreeNodes(Tree(o)).value(static_cast<int>(ToNumber(shown)) - 1);
+    node = TreeNodes(Tree(o)).value(WholeNumber(ToNumber(shown)) - 1);
   } else {
     shown = EvaluateValue(who);
     node = TreeNodeOfKey(Tree(o), shown);
