@@ -20,6 +20,18 @@ struct Run {
   int Colour = 0;  // index in the colour table (0 automatic)
 };
 
+// True when the character's code-page bytes read back as the character: a two-byte code, or a
+// half-width katakana byte. Other single bytes above ASCII (the code page's own controls) would
+// be taken as the first byte of a pair by a reader.
+bool ReadsBack(QChar c, int code) {
+  if (c.isSurrogate() || code < 0x80) return false;
+  if (code <= 0xFF) return code >= 0xA1 && code <= 0xDF;
+  QByteArray bytes;
+  bytes.append(static_cast<char>(code >> 8));
+  bytes.append(static_cast<char>(code & 0xFF));
+  return DecodeCp932(bytes) == QString(c);
+}
+
 // Text as RTF: code-page characters as \'hh bytes, others as \uN with "?" after.
 QString Escaped(const QString& text) {
   QString out;
@@ -35,7 +47,7 @@ QString Escaped(const QString& text) {
       out += QStringLiteral("\\line ");
     } else if (u >= 0x20 && u < 0x7F) {
       out += c;
-    } else if (const int code = Cp932Code(c); code >= 0x80 && !c.isSurrogate()) {
+    } else if (const int code = Cp932Code(c); ReadsBack(c, code)) {
       if (code > 0xFF) out += QStringLiteral("\\'%1").arg(code >> 8, 2, 16, QChar(u'0'));
       out += QStringLiteral("\\'%1").arg(code & 0xFF, 2, 16, QChar(u'0'));
     } else {
@@ -103,7 +115,8 @@ class RtfWriter {
       run.Font = static_cast<int>(fonts_.size());
       fonts_ << family;
     }
-    const double points = format.fontPointSize() > 0 ? format.fontPointSize() : document_.defaultFont().pointSizeF();
+    double points = format.fontPointSize() > 0 ? format.fontPointSize() : document_.defaultFont().pointSizeF();
+    if (points <= 0) points = 12;  // a font sized in pixels only
     run.HalfPoints = static_cast<int>(std::lround(points * 2));
     run.Bold = format.fontWeight() >= QFont::Bold;
     run.Italic = format.fontItalic();

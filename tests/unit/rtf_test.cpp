@@ -29,6 +29,18 @@ TEST(Rtf, WritesCodePageCharactersAsBytesAndOthersAsUnicode) {
                            "\\viewkind4\\uc1\\pard\\plain\\f0\\fs20 \\'82\\'a0A\\{\\\\\\}\\tab \\u9731?\r\n}\r\n"));
 }
 
+// Single bytes above ASCII that a reader would take as the first byte of a pair are written as
+// \uN; half-width katakana stay bytes.
+TEST(Rtf, WrittenCharactersReadBackAlone) {
+  QTextDocument document;
+  document.setPlainText(QStringLiteral("\u0082\u00A2\uFF71\u3042"));
+  const QString rtf = WriteRtf(document);
+  EXPECT_TRUE(rtf.contains(QStringLiteral("\\u130?\\u162?\\'b1\\'82\\'a0"))) << rtf.toStdString();
+  QTextDocument again;
+  ReadRtf(rtf, again);
+  EXPECT_EQ(again.toRawText(), document.toRawText());
+}
+
 TEST(Rtf, ReadsTextByTheFontsCharacterSet) {
   const struct {
     const char* Rtf;
