@@ -51,6 +51,13 @@ void BindButtonProperties();
 void BindCheckProperties();
 void BindDriveProperties();
 void BindFrameProperties();
+void BindGridProperties();
+void BindRichTextProperties();
+void BindBrowserProperties();
+void BindBarProperties();
+void BindTabSliderProperties();
+void BindListViewProperties();
+void BindTreeViewProperties();
 void BindLabelProperties();
 void BindListProperties();
 void BindPictureProperties();
@@ -84,7 +91,9 @@ void BindAllModules() {
                          BindPrinting, BindWindowCommands, BindWindowProperties, BindPropertyCommands,
                          BindButtonProperties, BindCheckProperties, BindDriveProperties, BindFrameProperties,
                          BindLabelProperties, BindListProperties, BindPictureProperties, BindScrollProperties,
-                         BindShapeProperties, BindTextProperties, BindTimerProperties,
+                         BindShapeProperties, BindTextProperties, BindTimerProperties, BindGridProperties,
+                         BindListViewProperties, BindTreeViewProperties, BindBarProperties, BindTabSliderProperties,
+                         BindRichTextProperties, BindBrowserProperties,
                          BindTurtleCommands, BindDrawingCommands, BindImageFiles, BindImageEffects,
                          BindMediaPlayback, BindMediaProperties, BindMusicCommands})
     bind();

@@ -9,6 +9,7 @@
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <memory>
 
@@ -162,6 +163,53 @@ void PrintPicture(const QPixmap& picture) {
   job.Painter->drawPixmap(place, picture, QRectF(picture.rect()));
 }
 
+// A grid cell by cell: its rows down the pages, with row 0 (the headers) again at the top of each
+// new page; a grid wider than the paper is drawn smaller to fit between the margins.
+void PrintGridCells(const QTableWidget& grid) {
+  PrintJob& job = *Job();
+  QPainter& painter = *job.Painter;
+  const double dots = DotsPerMillimetre();
+  const double pixel = dots * 25.4 / 96.0;  // one screen pixel on paper
+  const double left = Margins()[0] * dots;
+  const double width = (job.Printer->pageLayout().fullRect(QPageLayout::Millimeter).width() - Margins()[0] - Margins()[2]) * dots;
+  double total = 0;
+  for (int c = 0; c < grid.columnCount(); ++c) total += grid.columnWidth(c);
+  const double scale = total * pixel > width && total > 0 ? width / (total * pixel) : 1.0;
+  const double bottom = (PageHeightMm() - Margins()[3]) * dots;
+  const auto drawRow = [&](int r) {
+    const double height = grid.rowHeight(r) * pixel * scale;
+    double x = left;
+    for (int c = 0; c < grid.columnCount(); ++c) {
+      const QRectF cell(x, job.Y * dots, grid.columnWidth(c) * pixel * scale, height);
+      x += cell.width();
+      const QTableWidgetItem* item = grid.item(r, c);
+      const QVariant back = item ? item->data(Qt::BackgroundRole) : QVariant();
+      if (back.isValid()) painter.fillRect(cell, back.value<QBrush>());
+      else if (r == 0 || c == 0) painter.fillRect(cell, grid.palette().button());
+      painter.setPen(QPen(Qt::gray, 0));
+      painter.drawRect(cell);
+      if (!item || item->text().isEmpty()) continue;
+      QFont font = item->data(Qt::FontRole).isValid() ? item->font() : grid.font();
+      if (font.pixelSize() > 0) font.setPointSizeF(font.pixelSize() * 72.0 / 96.0);
+      font.setPointSizeF(font.pointSizeF() * scale);
+      painter.setFont(font);
+      const QVariant fore = item->data(Qt::ForegroundRole);
+      painter.setPen(fore.isValid() ? fore.value<QBrush>().color() : grid.palette().color(QPalette::Text));
+      const QVariant align = item->data(Qt::TextAlignmentRole);
+      const int flags = align.isValid() ? align.toInt() : int(Qt::AlignLeft | Qt::AlignVCenter);
+      painter.drawText(cell.adjusted(2 * pixel, 0, -2 * pixel, 0), flags, item->text());
+    }
+    job.Y += height / dots;
+  };
+  for (int r = 0; r < grid.rowCount(); ++r) {
+    if (job.Y * dots + grid.rowHeight(r) * pixel * scale > bottom && r > 0) {
+      NewPage();
+      if (r > 1) drawRow(0);
+    }
+    drawRow(r);
+  }
+}
+
 // The printer dialog; false when cancelled.
 bool ChoosePrinter() {
   if (Job()) return true;
@@ -218,7 +266,11 @@ void CmdPrint(StatementRecord& record, ExecContext&) {
     copy->drawContents(Job()->Painter.get());
     delete copy;
     EndPrintJob();
-  } else if (object->IsWindow() || kind == ObjectKind::Picture || kind == ObjectKind::Image || kind == ObjectKind::Grid) {
+  } else if (kind == ObjectKind::Grid) {
+    if (!ChoosePrinter() || !BeginJob()) return;
+    PrintGridCells(*static_cast<QTableWidget*>(widget));
+    EndPrintJob();
+  } else if (object->IsWindow() || kind == ObjectKind::Picture || kind == ObjectKind::Image) {
     if (!ChoosePrinter() || !BeginJob()) return;
     QWidget* source = object->IsWindow() ? static_cast<ScriptWindow*>(object)->Client() : widget;
     PrintPicture(source->grab());

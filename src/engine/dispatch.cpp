@@ -89,6 +89,7 @@ void ExecuteCommand(StatementRecord& record, ExecContext& context) {
     return;
   }
   if (record.Verb == u"\r") return;
+  if (!record.Operand.isEmpty() && Host().RunObjectVerb(record.Operand, record.Verb)) return;
   ShowError(Message::UnknownCommand, Icon::Information, record.Verb.isEmpty() ? record.Text : record.Verb);
 }
 

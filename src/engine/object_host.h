@@ -31,6 +31,10 @@ class ObjectHost {
     return PluginAnswer::NotPlugin;
   }
 
+  // A statement whose verb is no command (⟦ブラウザ1を更新⟧): true when the object named by its
+  // を argument took the verb.
+  virtual bool RunObjectVerb(const QString& /*objectName*/, const QString& /*verb*/) { return false; }
+
   // Lets pending window events run (event procedures included). Called through PumpEvents.
   virtual void ProcessEvents() {}
   // True while something can still raise an event (an open window, a running timer): 待機 keeps

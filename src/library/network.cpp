@@ -19,6 +19,7 @@
 #include "engine/procedures.h"
 #include "engine/registry.h"
 #include "library/curl_api.h"
+#include "library/network.h"
 #include "platform/instances.h"
 
 namespace vesko {
@@ -78,20 +79,24 @@ int ReportProgress(void*, curl_off_t total, curl_off_t now, curl_off_t, curl_off
 
 // Runs one request into the sink. Reports 204 when the address cannot be reached or answers
 // with an error status, 999 when the transfer breaks off; false then.
-bool Transfer(const QString& address, const QByteArray* post, Sink& sink) {
+bool Transfer(const QString& address, const QByteArray* post, Sink& sink, bool report = true) {
+  // A quiet transfer (a page the browser shows) reports nothing: the caller shows what it got.
+  const auto Report = [report](Message message, int icon, const QString& detail) {
+    if (report) ShowError(message, icon, detail);
+  };
   const QString shown = ShownAddress(address);
   if (!IsWebAddress(address)) {
-    ShowError(Message::FileNotFound, Icon::Error, shown);
+    Report(Message::FileNotFound, Icon::Error, shown);
     return false;
   }
   const CurlApi* api = Curl();
   if (!api) {
-    ShowError(Message::Unknown, Icon::Error, QStringLiteral("通信ライブラリを読み込めません。"));
+    Report(Message::Unknown, Icon::Error, QStringLiteral("通信ライブラリを読み込めません。"));
     return false;
   }
   CurlHandle h(*api);
   if (!h.Curl) {
-    ShowError(Message::Unknown, Icon::Error, QStringLiteral("通信を始められません。"));
+    Report(Message::Unknown, Icon::Error, QStringLiteral("通信を始められません。"));
     return false;
   }
   char problem[CURL_ERROR_SIZE] = {};
@@ -131,11 +136,11 @@ bool Transfer(const QString& address, const QByteArray* post, Sink& sink) {
   long status = 0;
   api->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
   if (sink.TooLarge) {
-    ShowError(Message::Unknown, Icon::Error, QStringLiteral("受信するデータが大きすぎます。"));
+    Report(Message::Unknown, Icon::Error, QStringLiteral("受信するデータが大きすぎます。"));
     return false;
   }
   if (sink.WriteFailed) {
-    ShowError(Message::CannotSave, Icon::Error, sink.File ? sink.File->errorString() : QString());
+    Report(Message::CannotSave, Icon::Error, sink.File ? sink.File->errorString() : QString());
     return false;
   }
   switch (code) {
@@ -146,23 +151,33 @@ bool Transfer(const QString& address, const QByteArray* post, Sink& sink) {
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
-      ShowError(Message::FileNotFound, Icon::Error, shown);
+      Report(Message::FileNotFound, Icon::Error, shown);
       return false;
     default: {
       // The library's own text may quote the address; it never shows the password we strip.
       QString detail = QString::fromUtf8(problem[0] ? problem : api->easy_strerror(code));
       if (detail.contains(QString::fromUtf8(url))) detail.replace(QString::fromUtf8(url), shown);
-      ShowError(Message::Unknown, Icon::Error, detail);
+      Report(Message::Unknown, Icon::Error, detail);
       return false;
     }
   }
   // An error page is not the page asked for.
   if (status >= 400) {
-    ShowError(Message::FileNotFound, Icon::Error, shown);
+    Report(Message::FileNotFound, Icon::Error, shown);
     return false;
   }
   return true;
 }
+
+}  // namespace
+
+QByteArray FetchWebPage(const QString& address, bool& ok) {
+  Sink sink;
+  ok = Transfer(address, nullptr, sink, false);
+  return ok ? sink.Bytes : QByteArray();
+}
+
+namespace {
 
 QByteArray HttpGet(const QString& address) {
   Sink sink;

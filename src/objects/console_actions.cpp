@@ -19,6 +19,7 @@
 #include "dialogs/find_dialog.h"
 #include "base/text_routines.h"
 #include "engine/object_host.h"
+#include "objects/item_views.h"
 #include "objects/menus.h"
 #include "objects/object_registry.h"
 #include "objects/object_state.h"
@@ -114,6 +115,15 @@ std::optional<QPoint> PointAt(const Action& action, int first, QWidget* widget) 
   return QPoint(x, y);
 }
 
+// A click lands on the innermost widget under the point, as a user's does: the cells of a grid
+// and the items of a view are on the view's viewport, not on its frame.
+QWidget* InnermostAt(QWidget* widget, QPoint& at) {
+  QWidget* child = widget->childAt(at);
+  if (!child || !widget->isAncestorOf(child)) return widget;
+  at = child->mapFrom(widget, at);
+  return child;
+}
+
 void Click(const Action& action, Qt::MouseButton button, bool twice) {
   if (action.Words.isEmpty()) return Fail(action, QStringLiteral("対象の名前を書いてください。"));
   // The tray icon's clicks reach its window as the window's own.
@@ -124,8 +134,9 @@ void Click(const Action& action, Qt::MouseButton button, bool twice) {
   }
   QWidget* widget = Reachable(action, action.Words[0]);
   if (!widget) return;
-  const std::optional<QPoint> at = PointAt(action, 1, widget);
+  std::optional<QPoint> at = PointAt(action, 1, widget);
   if (!at) return;
+  if (action.Words.size() > 1) widget = InnermostAt(widget, *at);
   const QPointer<QWidget> target(widget);
   QTest::mouseClick(widget, button, Qt::NoModifier, *at);
   // The second press of a double click arrives as the double-click event, then its release.
@@ -147,12 +158,15 @@ void Drag(const Action& action) {
   const std::optional<QPoint> from = PointAt(action, 1, widget);
   const std::optional<QPoint> to = from ? PointAt(action, 3, widget) : std::nullopt;
   if (!from || !to) return;
-  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, *from);
-  // Steps of at most 10 pixels, as a hand moves.
+  // The whole drag goes to the widget under its start, in that widget's pixels.
+  QPoint start = *from;
+  QWidget* target = InnermostAt(widget, start);
   const QPoint delta = *to - *from;
+  QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, start);
+  // Steps of at most 10 pixels, as a hand moves.
   const int steps = qMax(1, (qMax(qAbs(delta.x()), qAbs(delta.y())) + 9) / 10);
-  for (int i = 1; i <= steps; ++i) QTest::mouseMove(widget, *from + delta * i / steps);
-  QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, *to);
+  for (int i = 1; i <= steps; ++i) QTest::mouseMove(target, start + delta * i / steps);
+  QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, start + delta);
 }
 
 struct NamedKey {
@@ -223,8 +237,11 @@ void TypeCharacter(QWidget* widget, QChar c) {
   QApplication::sendEvent(target, &event);
 }
 
+// Focus inside the target (the editor of a cell or a label) stays where it is, as when a user
+// types on.
 void GiveFocus(QWidget* widget) {
   widget->activateWindow();
+  if (QWidget* focus = widget->window()->focusWidget(); focus && widget->isAncestorOf(focus)) return;
   widget->setFocus(Qt::OtherFocusReason);
 }
 
@@ -322,6 +339,15 @@ void Choose(const Action& action) {
     if (index < 0) return Fail(action, QStringLiteral("「%1」と言う項目はありません。").arg(entry));
     combo->setCurrentIndex(index);
     emit combo->activated(index);
+    return;
+  }
+  if (auto* view = dynamic_cast<ListViewWidget*>(widget)) {
+    QStandardItemModel& model = view->Model();
+    const QModelIndexList found = model.match(model.index(0, 0), Qt::DisplayRole, entry, 1, Qt::MatchExactly);
+    if (found.isEmpty()) return Fail(action, QStringLiteral("「%1」と言う項目はありません。").arg(entry));
+    QAbstractItemView& shown = view->Shown();
+    shown.scrollTo(found.first());
+    QTest::mouseClick(shown.viewport(), Qt::LeftButton, Qt::NoModifier, shown.visualRect(found.first()).center());
     return;
   }
   if (auto* list = qobject_cast<QListWidget*>(widget)) {

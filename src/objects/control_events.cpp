@@ -60,6 +60,7 @@ bool HasKeyEvents(ObjectKind kind) {
     case ObjectKind::Shape:
     case ObjectKind::Line:
     case ObjectKind::Turtle:
+    case ObjectKind::Toolbar:
       return false;
     default:
       return true;
@@ -80,7 +81,7 @@ bool HasDoubleClick(ObjectKind kind) {
 
 bool AcceptsFiles(ObjectKind kind) {
   return kind == ObjectKind::TextBox || kind == ObjectKind::TextArea || kind == ObjectKind::Picture ||
-         kind == ObjectKind::Image || kind == ObjectKind::ListBox;
+         kind == ObjectKind::Image || kind == ObjectKind::ListBox || (IsRichKind(kind) && kind != ObjectKind::Browser);
 }
 
 void SetMouse(QPointF at) {
@@ -347,7 +348,9 @@ void HookControlEvents(ScriptObject& object) {
     return;
   }
   QWidget* widget = object.Widget();
-  if (!widget || IsRichKind(object.Kind())) return;
+  // The status bar and the progress bar have no events; the browser reports its own.
+  const ObjectKind kind = object.Kind();
+  if (!widget || kind == ObjectKind::StatusBar || kind == ObjectKind::ProgressBar || kind == ObjectKind::Browser) return;
   auto* filter = new ControlEventFilter(&object);
   widget->installEventFilter(filter);
   widget->setMouseTracking(true);
@@ -357,7 +360,12 @@ void HookControlEvents(ScriptObject& object) {
     area->viewport()->setMouseTracking(true);
   }
   if (AcceptsFiles(object.Kind())) widget->setAcceptDrops(true);
-  ConnectSignals(&object, widget);
+  if (IsRichKind(kind)) ConnectRichSignals(&object, widget);
+  else ConnectSignals(&object, widget);
+}
+
+void FireControlEvent(ScriptObject* object, const QString& phrase) {
+  if (object && State().Status == RunStatus::Running) Fire(object, phrase);
 }
 
 }  // namespace vesko

@@ -114,6 +114,11 @@ int AddIconPair(ScriptObject& listView, const QString& description) {
   return static_cast<int>(holder.Lists[0].Pictures.size());
 }
 
+Colour MaskColourOf(ScriptObject& control, int number) {
+  ImageListHolder& holder = ImageListsOf(control);
+  return holder.Lists.count(number) ? holder.Lists[number].MaskColour : ImageList{}.MaskColour;
+}
+
 void GiveTreeViewImages(ScriptObject& treeView) {
   ImageListHolder& holder = ImageListsOf(treeView);
   if (holder.Lists.count(0)) return;

@@ -40,6 +40,9 @@ int AddIconPair(ScriptObject& listView, const QString& description);
 // A tree view's image list: the window's icon and the closed and open folder pictures.
 void GiveTreeViewImages(ScriptObject& treeView);
 
+// 透明色 of a control's image list `number` (the default colour before the list exists).
+Colour MaskColourOf(ScriptObject& control, int number);
+
 // A picture description read as a pixmap of `size` pixels (0: its own size).
 QPixmap LoadPictureDescription(const QString& description, int size);
 

@@ -20,7 +20,11 @@
 #include "engine/particles.h"
 #include "engine/registry.h"
 #include "engine/variables.h"
+#include "objects/bars.h"
+#include "objects/browser.h"
+#include "objects/grid.h"
 #include "objects/image_lists.h"
+#include "objects/item_views.h"
 #include "objects/key_sending.h"
 #include "objects/object_registry.h"
 #include "objects/object_state.h"
@@ -85,7 +89,10 @@ void AddTo(ScriptObject& object, const QString& value, const QString& picture) {
   if (auto* list = qobject_cast<QListWidget*>(widget)) AddLines(*list, lines);
   else if (auto* combo = qobject_cast<QComboBox*>(widget)) AddLines(*combo, lines);
   else if (object.Kind() == ObjectKind::Toolbar) AddToolbarButton(object, value, picture);
-  else if (auto* tabs = qobject_cast<QTabBar*>(widget)) tabs->addTab(value);
+  // A tab's key is its caption.
+  else if (auto* tabs = qobject_cast<QTabBar*>(widget)) tabs->setTabData(tabs->addTab(value), value);
+  else if (auto* status = dynamic_cast<StatusBarWidget*>(widget)) status->AddPanel(value);
+  else if (auto* grid = qobject_cast<QTableWidget*>(widget)) AddGridRow(*grid, value);
 }
 
 // ⟦ボタン1を消す⟧, ⟦リスト1の2を消す⟧, ⟦タスクトレイを消す⟧.
@@ -121,6 +128,12 @@ void CmdAdd(StatementRecord& record, ExecContext&) {
   if (!object) return;
   const QString picture = extras[0].isEmpty() ? QString() : EvaluateValue(extras[0]);
   const QString& what = record.Operand;
+  if (object->Kind() == ObjectKind::ListView || object->Kind() == ObjectKind::TreeView) {
+    const QString kind = extras[1].isEmpty() ? QString() : StripPair(TrimBlanks(extras[1]), u'「', u'」');
+    const QString parent = part.isEmpty() ? QString() : EvaluateValue(part);
+    AddToItemView(*object, EvaluateValue(what), parent, picture, kind);
+    return;
+  }
   if (what.endsWith(QStringLiteral("の一覧"))) {
     for (const QString& item : SplitToList(EvaluateValue(what.chopped(3)))) AddTo(*object, UnescapeListItem(item), picture);
     return;
@@ -170,6 +183,8 @@ void CmdClear(StatementRecord& record, ExecContext&) {
   if (!object) return;
   QWidget* widget = object->Widget();
   if (auto* bar = qobject_cast<QToolBar*>(widget)) bar->clear();
+  else if (auto* tree = qobject_cast<QTreeWidget*>(widget)) tree->clear();
+  else if (auto* view = dynamic_cast<ListViewWidget*>(widget)) view->Model().removeRows(0, view->Model().rowCount());
   else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
     while (tabs->count() > 0) tabs->removeTab(0);
   } else if (auto* list = qobject_cast<QListWidget*>(widget)) list->clear();
@@ -199,6 +214,10 @@ void CmdSearch(StatementRecord& record, ExecContext&) {
   const QString name = from.isEmpty() ? record.Operand : from;
   ScriptObject* object = FindObject(name, true);
   QWidget* widget = object ? object->Widget() : nullptr;
+  if (BrowserView* browser = AsBrowser(widget)) {
+    browser->GoSearch();
+    return;
+  }
   if (auto* list = qobject_cast<QListWidget*>(widget)) {
     for (int i = 0; i < list->count(); ++i)
       if (list->item(i)->text().startsWith(wanted, Qt::CaseInsensitive)) {

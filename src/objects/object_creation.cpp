@@ -16,6 +16,7 @@
 #include "engine/registry.h"
 #include "library/shortcuts.h"
 #include "objects/control_events.h"
+#include "objects/control_placement.h"
 #include "objects/image_lists.h"
 #include "objects/menus.h"
 #include "objects/object_registry.h"
@@ -71,6 +72,9 @@ ScriptObject* MakeRichComponent(ScriptWindow& window, ObjectKind kind, int index
   if (QWidget* widget = object->Widget()) widget->setObjectName(object->ComponentName);
   members[index] = object;
   if (kind == ObjectKind::TreeView) GiveTreeViewImages(*object);
+  // The bars start docked as their controls do: the toolbar at the top, the status bar below.
+  if (kind == ObjectKind::Toolbar) SetDock(*object, 1);
+  if (kind == ObjectKind::StatusBar) SetDock(*object, 2);
   return object;
 }
 

@@ -22,6 +22,11 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "objects/bars.h"
+#include "objects/browser.h"
+#include "objects/grid.h"
+#include "objects/item_views.h"
+#include "objects/rich_text_guard.h"
 #include "objects/window_frame.h"
 
 namespace vesko {
@@ -124,38 +129,44 @@ QWidget* MakeRich(ObjectKind kind, QWidget* parent, QSize& size) {
   switch (kind) {
     case ObjectKind::ListView:
       size = {200, 150};
-      return new QListWidget(parent);
+      return new ListViewWidget(parent);
     case ObjectKind::Toolbar:
       size = {parent->width(), 28};
       return new QToolBar(parent);
     case ObjectKind::ProgressBar:
       size = {150, 20};
-      return new QProgressBar(parent);
+      return new ProgressBarWidget(parent);
     case ObjectKind::TreeView: {
       size = {150, 150};
-      auto* tree = new QTreeWidget(parent);
-      tree->setHeaderHidden(true);
-      tree->setIndentation(9);
-      return tree;
+      return new TreeViewWidget(parent);
     }
     case ObjectKind::StatusBar:
       size = {parent->width(), 20};
-      return new QStatusBar(parent);
+      return new StatusBarWidget(parent);
     case ObjectKind::TabStrip:
       size = {200, 25};
       return new QTabBar(parent);
-    case ObjectKind::Slider:
+    case ObjectKind::Slider: {
       size = {150, 30};
-      return new QSlider(Qt::Horizontal, parent);
-    case ObjectKind::RichText:
+      auto* slider = new QSlider(Qt::Horizontal, parent);
+      slider->setRange(0, 10);
+      slider->setPageStep(5);
+      slider->setTickPosition(QSlider::TicksBelow);
+      slider->setTickInterval(1);
+      return slider;
+    }
+    case ObjectKind::RichText: {
       size = {200, 100};
-      return new QTextEdit(parent);
+      auto* edit = new QTextEdit(parent);
+      GuardRichText(*edit);
+      return edit;
+    }
     case ObjectKind::Browser:
       size = {300, 200};
-      return new QTextBrowser(parent);
+      return MakeBrowserWidget(parent);
     case ObjectKind::Grid:
       size = {200, 150};
-      return new QTableWidget(2, 2, parent);
+      return new GridWidget(parent);
     default:
       return nullptr;
   }

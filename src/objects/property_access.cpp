@@ -4,6 +4,7 @@
 #include "objects/property_table.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -146,7 +147,13 @@ int ChoiceIndex(const PropertyItem& item, const QStringList& words) {
   return IndexByName(TrimBlanks(item.Value), words);
 }
 
+int WholeNumber(double number) {
+  if (std::isnan(number)) return 0;
+  return static_cast<int>(std::clamp(std::trunc(number), -2147483648.0, 2147483647.0));
+}
+
 QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+QString TrueFalse(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
 
 QString JoinedNumbers(std::initializer_list<double> numbers) {
   QStringList parts;

@@ -62,8 +62,14 @@ QStringList ValueItems(const PropertyItem& item);
 int ItemInt16(const QStringList& items, int i);
 // A choice set by word or by number (IndexByName).
 int ChoiceIndex(const PropertyItem& item, const QStringList& words);
+// A number as a whole number within 32 bits (0 for a number that is none), so that no value a
+// script writes overflows a conversion.
+int WholeNumber(double number);
+
 // "1" or "0".
 QString Flag(bool on);
+// "True" or "False".
+QString TrueFalse(bool on);
 // Numbers joined by commas, each in its shortest form.
 QString JoinedNumbers(std::initializer_list<double> numbers);
 

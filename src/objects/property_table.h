@@ -33,4 +33,15 @@ inline bool Answer(QString& result, const QString& value) {
   return true;
 }
 
+// A look switch the widget has no place for, kept on the widget as the script set it.
+template <const char16_t* Name>
+bool GetKeptFlag(ScriptObject& object, QString& result) {
+  return Answer(result, Flag(object.Widget()->property(QString::fromUtf16(Name).toUtf8()).toBool()));
+}
+template <const char16_t* Name>
+bool SetKeptFlag(ScriptObject& object, const PropertyItem& item) {
+  object.Widget()->setProperty(QString::fromUtf16(Name).toUtf8(), item.Number != 0);
+  return true;
+}
+
 }  // namespace vesko

@@ -14,6 +14,7 @@
 #include "graphics/image_files.h"
 #include "media/mci_devices.h"
 #include "media/media_playback.h"
+#include "objects/browser.h"
 #include "objects/console_actions.h"
 #include "objects/object_registry.h"
 #include "objects/object_unloading.h"
@@ -89,6 +90,12 @@ class WidgetHost : public ObjectHost {
     ScriptObject* wrapper = FindPluginObject(objectName, true);
     if (!wrapper) return PluginAnswer::NotPlugin;
     return PluginRunCmd(*wrapper, verb, argument) ? PluginAnswer::Declined : PluginAnswer::Handled;
+  }
+
+  bool RunObjectVerb(const QString& objectName, const QString& verb) override {
+    if (!ObjectsStarted()) return false;
+    ScriptObject* object = FindObject(objectName, true);
+    return object && RunBrowserVerb(*object, verb);
   }
 
   void ProcessEvents() override {

@@ -36,7 +36,7 @@ TEST(Registration, EveryBoundNameIsRegistered) {
 
 TEST(Registration, EveryUnboundNameIsPending) {
   // Windows and controls, drawing and the turtle, image effects, media, dialogs and printing.
-  ExpectPending(UnboundCommands(), Listed({u"戻"}));
+  ExpectPending(UnboundCommands(), Listed({}));
   ExpectPending(UnboundChangeTargets(), Listed({}));
   ExpectPending(UnboundFunctions(), Listed({}));
 }
