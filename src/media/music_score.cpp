@@ -187,7 +187,9 @@ class Compiler {
       return Sound::Control;
     }
     if (first == u'＃' || first == u'#') {
-      part.Program = static_cast<int>(ToNumber(rest));
+      // A number beyond any instrument (or no number at all) selects none.
+      const double program = ToNumber(rest);
+      part.Program = program >= 0 && program <= 127 ? static_cast<int>(program) : -1;
       if (part.Number < 16 && part.Program >= 0 && part.Program <= 127)
         Emit(0xC0u + part.Number + (static_cast<uint32_t>(part.Program) << 8));
       return Sound::Control;

@@ -7,6 +7,7 @@
 
 #include "base/number_text.h"
 #include "base/text_routines.h"
+#include "engine/arguments.h"
 #include "objects/property_table.h"
 
 namespace vesko {
@@ -136,8 +137,8 @@ bool SetSelectedEntries(ScriptObject& o, const PropertyItem& item) {
   QListWidget* list = ListBox(o);
   if (list) list->clearSelection();
   for (const QString& number : numbers) {
-    const int index = static_cast<int>(ToNumber(number));
-    if (index < 0 || index >= Count(o)) continue;
+    int32_t index = -1;
+    if (!RoundToInt32(ToNumber(number), index) || index < 0 || index >= Count(o)) continue;
     if (list && list->selectionMode() != QAbstractItemView::SingleSelection) list->item(index)->setSelected(true);
     else SetCurrent(o, index);
   }

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 
 #include "base/text_routines.h"
+#include "engine/arguments.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/particles.h"
@@ -210,7 +211,10 @@ void CmdPopupMenu(StatementRecord& record, ExecContext&) {
   QPoint at = QCursor::pos();
   if (!place.isEmpty()) {
     const QStringList items = EvaluateListItems(place);
-    at = QPoint(static_cast<int>(ToNumber(items.value(0))), static_cast<int>(ToNumber(items.value(1))));
+    int32_t x = 0, y = 0;  // a number beyond the screen's range counts as 0
+    RoundToInt32(ToNumber(items.value(0)), x);
+    RoundToInt32(ToNumber(items.value(1)), y);
+    at = QPoint(x, y);
   }
   const QString name = WithoutQuotes(record.Operand);
   ScriptWindow* window = Objects().currentWindow;

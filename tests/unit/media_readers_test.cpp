@@ -143,6 +143,14 @@ TEST(MciParser, WordsQuotesAndErrors) {
     ParseMciCommand(QString::fromLatin1(input));
 }
 
+TEST(MusicScore, NumbersBeyondEveryRangeSelectNothing) {
+  // Found by the fuzzer: an instrument number far beyond int.
+  for (const char16_t* piece : {u"＃5e88ド", u"＃-1e300ド", u"＠1e99ド", u"音量1e50ド"}) {
+    const MusicScore score = CompileMusic(S(piece), 120, 0);
+    for (const MidiEvent& event : score.Events) EXPECT_TRUE(IsValidShortMessage(event.Message));
+  }
+}
+
 TEST(MusicScore, RandomPiecesEndAndStayOrdered) {
   const QString alphabet = S(u"ドレミファソラシ休み上下音量＃ｂ＠（）｛｝＾.,1248６ 　");
   std::mt19937 random(11);
