@@ -1,12 +1,12 @@
 // 選択 and the properties of 選択ウィンドウ.
 #include "dialogs/common_dialogs.h"
-#include "dialogs/printing.h"
 
 #include <QDir>
 #include <memory>
 
 #include "base/number_text.h"
 #include "base/text_routines.h"
+#include "dialogs/printing.h"
 #include "engine/arguments.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"

@@ -21,10 +21,10 @@
 #include "engine/evaluate.h"
 #include "engine/particles.h"
 #include "engine/registry.h"
+#include "graphics/surface.h"
 #include "objects/object_registry.h"
 #include "objects/object_state.h"
 #include "objects/property_access.h"
-#include "graphics/surface.h"
 #include "objects/window_frame.h"
 #include "platform/prompts.h"
 

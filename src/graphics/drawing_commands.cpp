@@ -37,16 +37,20 @@ QPointF WholePen(const DrawingTarget& target) {
   return QPointF(std::nearbyint(pen.x()), std::nearbyint(pen.y()));
 }
 
+// A から point, when one is given, is where the shape starts: the pen goes there first.
+void MovePenToStart(DrawingTarget& target, const QString& from) {
+  if (from.isEmpty()) return;
+  const ArgumentList start(from, true);
+  target.SetPen(static_cast<float>(start.Int32(0)), static_cast<float>(start.Int32(1)));
+}
+
 // ⟦10,10から100,50で円⟧, ⟦…で塗りつぶして円⟧: the ellipse in the box whose corner is the pen.
 void CmdEllipse(StatementRecord& record, ExecContext&) {
   const QStringList extras = BoundExtras(record, {u"で", u"から", u"して"});
   DrawingTarget target = CurrentTarget();
   if (!target.Valid()) return;
   const ArgumentList size(extras[0], true);
-  if (!extras[1].isEmpty()) {
-    const ArgumentList from(extras[1], true);
-    target.SetPen(static_cast<float>(from.Int32(0)), static_cast<float>(from.Int32(1)));
-  }
+  MovePenToStart(target, extras[1]);
   const GraphicsState& graphics = Graphics();
   Surface& canvas = target.Canvas();
   const bool filled = extras[2] == u"塗りつぶ";
@@ -61,10 +65,7 @@ void CmdLine(StatementRecord& record, ExecContext&) {
   DrawingTarget target = CurrentTarget();
   if (!target.Valid()) return;
   const ArgumentList to(extras[0], true);
-  if (!extras[1].isEmpty()) {
-    const ArgumentList from(extras[1], true);
-    target.SetPen(static_cast<float>(from.Int32(0)), static_cast<float>(from.Int32(1)));
-  }
+  MovePenToStart(target, extras[1]);
   const QPointF end(to.Int32(0), to.Int32(1));
   DrawLineOn(target, target.Pen(), end, Graphics().penColour);
   target.SetPen(static_cast<float>(end.x()), static_cast<float>(end.y()));
@@ -76,10 +77,7 @@ void CmdBox(StatementRecord& record, ExecContext&) {
   DrawingTarget target = CurrentTarget();
   if (!target.Valid()) return;
   const ArgumentList size(extras[0], true);
-  if (!extras[1].isEmpty()) {
-    const ArgumentList from(extras[1], true);
-    target.SetPen(static_cast<float>(from.Int32(0)), static_cast<float>(from.Int32(1)));
-  }
+  MovePenToStart(target, extras[1]);
   const QPointF pen = target.Pen();
   QPointF corner = pen + QPointF(size.Int32(0), size.Int32(1));
   if (!record.Target.isEmpty()) {

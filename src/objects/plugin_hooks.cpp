@@ -64,7 +64,7 @@ class MessageHook final : public QObject {
       case QEvent::MouseButtonDblClick: {
         if (!client) return false;
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        const uint32_t message = event->type() == QEvent::MouseMove ? VESKO_MESSAGE_MOUSEMOVE
+        const uint32_t message = event->type() == QEvent::MouseMove ? uint32_t{VESKO_MESSAGE_MOUSEMOVE}
                                                                     : ButtonMessage(event->type(), mouse->button());
         const QPoint at = mouse->position().toPoint();
         return message != 0 && Send(message, MouseBits(*mouse), Pair(at.x(), at.y()));
@@ -109,16 +109,12 @@ class MessageHook final : public QObject {
  private:
   // Every hooked object hears the message; it is handled when any of them handled it.
   bool Send(uint32_t message, intptr_t first, intptr_t second) {
+    std::erase_if(hooked_, [](const std::weak_ptr<PluginInstance>& weak) { return weak.expired(); });
     bool handled = false;
-    std::vector<std::weak_ptr<PluginInstance>> live;
     const std::vector<std::weak_ptr<PluginInstance>> hooked = hooked_;  // a call may hook more
-    for (const std::weak_ptr<PluginInstance>& weak : hooked) {
-      const std::shared_ptr<PluginInstance> instance = weak.lock();
-      if (!instance) continue;
-      live.push_back(weak);
-      handled = instance->WindowMessage(message, first, second) || handled;
-    }
-    if (live.size() < hooked.size() && hooked_.size() == hooked.size()) hooked_ = std::move(live);
+    for (const std::weak_ptr<PluginInstance>& weak : hooked)
+      if (const std::shared_ptr<PluginInstance> instance = weak.lock())
+        handled = instance->WindowMessage(message, first, second) || handled;
     return handled;
   }
 
