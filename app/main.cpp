@@ -2,11 +2,8 @@
 #include <QByteArray>
 
 #include "app/modules.h"
+#include "app/widget_loader.h"
 #include "engine/startup.h"
-#include "objects/qt_application.h"
-#include "objects/qt_desktop.h"
-#include "objects/qt_prompts.h"
-#include "objects/widget_host.h"
 #include "package/packaged_program.h"
 #include "package/packer.h"
 #include "platform/prompts.h"
@@ -29,25 +26,23 @@ int main(int argc, char** argv) {
   // server asks for xcb).
   if (console && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QuietMessageHandler);
-  // A console script that opens no window never starts the widget stack; with a display, message
-  // boxes are windows from the first statement on.
-  vesko::SetApplicationArguments(argc, argv);
-  if (!console) vesko::EnsureWidgetStack();
-  vesko::BindAllModules();
-  vesko::InstallQtDesktop();
-  vesko::InstallWidgetHost();
+  vesko::BindCoreModules();
   vesko::InstallPackageHost();
-  vesko::SetPrompts(console ? vesko::MakeConsolePrompts() : vesko::MakeQtPrompts());
+  // A console script that opens no window never loads the widget layer; with a display, message
+  // boxes are windows from the first statement on.
+  vesko::InstallWidgetLoader(argc, argv, !console);
 
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   const QString executable = arguments.isEmpty() ? QString() : arguments.takeFirst();
   if (vesko::ChooseStartMode(QString(), executable) == vesko::StartMode::Interpreter) {
-    if (const std::optional<int> status = vesko::RunPackerOption(arguments)) return *status;
+    const bool packing = arguments.value(0) == u"--pack";
+    if (const std::optional<int> status = vesko::RunPackerOption(arguments, packing ? vesko::WidgetLayerFile() : QString()))
+      return *status;
     if (const std::optional<int> status = vesko::RunInterpreterOptions(arguments)) return *status;
   }
   const QString commandLine = vesko::JoinCommandLine(arguments);
   const vesko::StartResult result = vesko::StartUp(commandLine, executable);
-  vesko::ShutDownWidgetStack();
+  vesko::StopWidgetLayer();
   return static_cast<int>(result);
 }

@@ -4,7 +4,12 @@
 
 namespace vesko {
 
-// Builds the name tables and binds every module (once; later calls do nothing).
+// Builds the name tables and binds the modules below the widget layer (once; later calls do
+// nothing). Names of the widget layer stay unbound until it is loaded.
+void BindCoreModules();
+// Binds the widget layer's modules (and the core's, first).
+void BindWidgetModules();
+// Everything at once: what the tests and the fuzzers use, with the widget layer linked in.
 void BindAllModules();
 
 }  // namespace vesko

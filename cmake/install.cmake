@@ -4,6 +4,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS ormica RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The widget layer and video playback, loaded by ormica on first use.
+install(TARGETS vesko_widget_module vesko_video_module LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/vesko)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/ormica.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/ormica.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/ormica-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
@@ -41,6 +43,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION interpreters)
 # readings), the Qt platform plug-ins, the sound font and the Japanese font are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "qt6-qpa-plugins, libarchive13, libcurl4, libmecab2, mecab-ipadic-utf8, libfluidsynth3, timgm6mb-soundfont, libsdl2-2.0-0, libmpg123-0, libsndfile1, fonts-ipafont-gothic")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils")
+  "qt6-qpa-plugins, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, libarchive13, libcurl4, libmecab2, mecab-ipadic-utf8, libfluidsynth3, timgm6mb-soundfont, libsdl2-2.0-0, libmpg123-0, libsndfile1, fonts-ipafont-gothic")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, sound-theme-freedesktop")
 include(CPack)

@@ -317,8 +317,9 @@ QStringList Unbound(const Rows& rows) {
 
 }  // namespace
 
-void CmdNotAvailable(StatementRecord& record, ExecContext&) {
-  ReportNotAvailable(record.BoundName.isEmpty() ? record.Verb : record.BoundName);
+void CmdNotAvailable(StatementRecord& record, ExecContext& context) {
+  if (!RunLoadedHandler(record, context, &CmdNotAvailable))
+    ReportNotAvailable(record.BoundName.isEmpty() ? record.Verb : record.BoundName);
 }
 
 void BuildCommandRegistries() {

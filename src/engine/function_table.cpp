@@ -197,7 +197,15 @@ constexpr FunctionRow kFunctionRows[] = {
 };
 
 // A registered function whose subsystem is not built yet says so instead of yielding nothing.
-void NotAvailable(FunctionCall& call) { ReportNotAvailable(call.Name); }
+void NotAvailable(FunctionCall& call) {
+  if (LoadDeferredModules()) {
+    if (const xxCmdData* entry = FunctionRegistry().Find(call.Name); entry && entry->Function != &NotAvailable) {
+      entry->Function(call);
+      return;
+    }
+  }
+  ReportNotAvailable(call.Name);
+}
 
 }  // namespace
 

@@ -193,4 +193,33 @@ KeyedCollection& UseNames() {
   return registry;
 }
 
+namespace {
+bool (*g_deferredLoader)() = nullptr;
+bool g_deferredLoaded = false;
+}  // namespace
+
+void SetDeferredModuleLoader(bool (*load)()) {
+  g_deferredLoader = load;
+  g_deferredLoaded = false;
+}
+
+bool LoadDeferredModules() {
+  if (!g_deferredLoaded && g_deferredLoader) g_deferredLoaded = g_deferredLoader();
+  return g_deferredLoaded;
+}
+
+bool DeferredModulesLoaded() { return g_deferredLoaded; }
+
+bool RunLoadedHandler(StatementRecord& record, ExecContext& context, CommandHandler self) {
+  if (!LoadDeferredModules()) return false;
+  // Change targets are resolved when parsed, before any module was loaded.
+  const KeyedCollection& registry =
+      record.Kind == StatementKind::ChangeTargetAssignment ? ChangeTargetRegistry() : CommandRegistry();
+  const xxCmdData* entry = registry.Find(record.BoundName.isEmpty() ? record.Verb : record.BoundName);
+  if (!entry || entry->Handler == self || entry->Handler == &CmdNotAvailable) return false;
+  record.Handler = entry->Handler;
+  record.Handler(record, context);
+  return true;
+}
+
 }  // namespace vesko

@@ -125,8 +125,19 @@ struct CommandBinding {
 void BindCommands(std::span<const CommandBinding> bindings);
 void BindChangeTargets(std::span<const CommandBinding> bindings);
 
-// The handler of every registered name that no module has bound.
+// The handler of every registered name that no module has bound. When modules are loaded on
+// first use, it loads them first and runs the handler they bound, if any.
 void CmdNotAvailable(StatementRecord& record, ExecContext& context);
+
+// Modules loaded on first use (the widget layer): `load` binds their names and answers whether
+// they are there. LoadDeferredModules calls it until it succeeds once and answers as it did.
+void SetDeferredModuleLoader(bool (*load)());
+bool LoadDeferredModules();
+bool DeferredModulesLoaded();
+// For a handler that stands in for a deferred module's (or CmdNotAvailable): loads the modules,
+// and when they bound another handler to the record's name, makes it the record's and runs it.
+// False when there is none.
+bool RunLoadedHandler(StatementRecord& record, ExecContext& context, CommandHandler self);
 
 // For the registration check: the first name of every row still unbound (table order), and
 // names bound that no table has.

@@ -15,6 +15,9 @@
 #include "media/midi_file.h"
 #include "media/midi_output.h"
 #include "media/sample_stream.h"
+#include "media/video_playback.h"
+#include "objects/object_registry.h"
+#include "objects/script_object.h"
 
 namespace vesko {
 namespace {
@@ -31,6 +34,7 @@ class MciDevice {
   virtual QString Mode() = 0;
   virtual int64_t Position() = 0;
   virtual int64_t Length() = 0;
+  virtual VideoPlayback* Video() { return nullptr; }
   QString File;
 };
 
@@ -46,7 +50,7 @@ class SequencerDevice : public MciDevice {
     }
   }
   QString Product() const override { return QStringLiteral("sequencer"); }
-  int Play(int64_t fromMs, int64_t toMs, bool) override {
+  int Play(int64_t fromMs, int64_t toMs, bool repeat) override {
     if (fromMs < 0 && toMs < 0 && Active() && MidiSequencePaused(MidiTrack::File)) {
       ResumeMidiSequence(MidiTrack::File);
       return 0;
@@ -61,7 +65,7 @@ class SequencerDevice : public MciDevice {
     events.erase(std::upper_bound(events.begin(), events.end(), end_,
                                   [](int64_t at, const MidiEvent& e) { return at < e.Time; }),
                  events.end());
-    StartMidiSequence(MidiTrack::File, std::move(events), start);
+    StartMidiSequence(MidiTrack::File, std::move(events), start, repeat ? end_ : -1);
     owner_ = this;
     started_ = true;
     return 0;
@@ -139,6 +143,28 @@ class SampleDevice : public MciDevice {
   QString product_;
 };
 
+// Video files: the picture in a window of its own, or filling the object given as parent.
+class VideoDevice : public MciDevice {
+ public:
+  explicit VideoDevice(std::unique_ptr<VideoPlayback> player) : player_(std::move(player)) {}
+  QString Product() const override { return QStringLiteral("digitalvideo"); }
+  int Play(int64_t fromMs, int64_t toMs, bool repeat) override {
+    player_->Play(fromMs, toMs, repeat);
+    return 0;
+  }
+  void Pause() override { player_->Pause(); }
+  void Resume() override { player_->Resume(); }
+  void Stop() override { player_->Stop(); }
+  void Seek(int64_t ms) override { player_->Seek(ms); }
+  QString Mode() override { return player_->Mode(); }
+  int64_t Position() override { return player_->Position(); }
+  int64_t Length() override { return player_->Length(); }
+  VideoPlayback* Video() override { return player_.get(); }
+
+ private:
+  std::unique_ptr<VideoPlayback> player_;
+};
+
 std::map<QString, std::unique_ptr<MciDevice>>& Devices() {
   static std::map<QString, std::unique_ptr<MciDevice>> devices;
   return devices;
@@ -178,13 +204,16 @@ QString LocalPath(QString path) {
 int OpenDevice(const MciCommand& c) {
   const MciWord& element = c.Words[0];
   QString type, alias;
+  int64_t parentHandle = 0, style = 0;
   for (size_t i = 1; i < c.Words.size(); ++i) {
     const MciWord& w = c.Words[i];
     if (w.Is("type") || w.Is("alias") || w.Is("parent") || w.Is("style")) {
       if (i + 1 >= c.Words.size()) return MciError::MissingParameter;
-      const QString value = c.Words[++i].Text;
-      if (w.Is("type")) type = value;
-      if (w.Is("alias")) alias = value;
+      const MciWord& value = c.Words[++i];
+      if (w.Is("type")) type = value.Text;
+      if (w.Is("alias")) alias = value.Text;
+      if ((w.Is("parent") || w.Is("style")) && !MciNumber(value, w.Is("parent") ? parentHandle : style))
+        return MciError::BadInteger;
     } else if (!w.Is("shareable") && !w.Is("wait") && !w.Is("notify")) {
       return MciError::UnrecognizedKeyword;
     }
@@ -201,10 +230,22 @@ int OpenDevice(const MciCommand& c) {
   if (Devices().count(key)) return MciError::DuplicateAlias;
   // A video kind with a file that holds only sound plays it; real video has no device here.
   if (kind == Kind::Mpeg || kind == Kind::Video) kind = KindOfFile(path) == Kind::Video ? Kind::Video : KindOfFile(path);
-  if (kind == Kind::Video) return MciError::DeviceNotInstalled;
   std::unique_ptr<MciDevice> device;
   QString error;
-  if (kind == Kind::Sequencer) {
+  if (kind == Kind::Video) {
+    // The parent is a window or a control of the script, named by the handle it hands out.
+    QWidget* parent = nullptr;
+    if (parentHandle != 0) {
+      ScriptObject* object = parentHandle <= INT32_MAX ? ObjectOfHandle(static_cast<int>(parentHandle)) : nullptr;
+      if (!object) return MciError::InvalidWindowHandle;
+      ScriptWindow* window = AsWindow(object);
+      parent = window ? window->Client() : object->Widget();
+    }
+    std::unique_ptr<VideoPlayback> player = MakeVideoPlayback(error);
+    if (!player) return MciError::DeviceNotInstalled;
+    if (!player->Open(path, parent, error)) return MciError::InvalidFile;
+    device = std::make_unique<VideoDevice>(std::move(player));
+  } else if (kind == Kind::Sequencer) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return MciError::FileNotFound;
     std::optional<MidiFileData> data = ReadMidiFile(file.readAll(), error);
@@ -317,13 +358,119 @@ int Info(MciDevice& device, const MciCommand& c, QString& reply) {
   return 0;
 }
 
+int Capability(MciDevice& device, const MciCommand& c, QString& reply) {
+  const QString item = Rest(c);
+  const bool video = device.Video() != nullptr;
+  const auto answer = [&reply](bool yes) { reply = yes ? QStringLiteral("true") : QStringLiteral("false"); };
+  if (item == u"can play" || item == u"has audio" || item == u"uses files" || item == u"compound device") answer(true);
+  else if (item == u"has video" || item == u"can stretch") answer(video);
+  else if (item == u"can record" || item == u"can save" || item == u"can eject" || item == u"can freeze" ||
+           item == u"can reverse" || item == u"can lock")
+    answer(false);
+  else if (item == u"device type") reply = device.Product();
+  else return item.isEmpty() ? MciError::MissingParameter : MciError::UnrecognizedKeyword;
+  return 0;
+}
+
+// The kinds of device there are, and the ones open: ⟦sysinfo all quantity⟧, ⟦sysinfo all name 2
+// open⟧, ⟦sysinfo sequencer quantity⟧, ⟦sysinfo midi1 installname⟧.
+int SystemInfo(const MciCommand& c, QString& reply) {
+  static const QStringList kinds{"cdaudio", "digitalvideo", "mpegvideo", "sequencer", "waveaudio"};
+  const QString device = c.Words[0].Text.toLower();
+  QStringList words;
+  for (size_t i = 1; i < c.Words.size(); ++i) words << c.Words[i].Text.toLower();
+  const bool open = words.size() >= 2 && words.last() == u"open";
+  if (open) words.removeLast();
+  QStringList names;
+  for (const auto& [key, opened] : Devices())
+    if (device == u"all" || opened->Product() == device) names << key;
+  if (!open) names = device == u"all" ? kinds : kinds.contains(device) ? QStringList{device} : QStringList();
+  if (words == QStringList{"quantity"}) {
+    reply = QString::number(names.size());
+  } else if (words.size() == 2 && words[0] == u"name") {
+    bool ok = false;
+    const int n = words[1].toInt(&ok);
+    if (!ok) return MciError::BadInteger;
+    if (n < 1 || n > names.size()) return MciError::OutOfRange;
+    reply = names[n - 1];
+  } else if (words == QStringList{"installname"}) {
+    const auto it = Devices().find(device);
+    if (it == Devices().end() && !kinds.contains(device)) return MciError::InvalidDeviceName;
+    reply = it != Devices().end() ? it->second->Product() : device;
+  } else {
+    return words.isEmpty() ? MciError::MissingParameter : MciError::UnrecognizedKeyword;
+  }
+  return 0;
+}
+
+QString RectText(const QRect& r) {
+  return QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The picture's place: ⟦where v destination⟧, ⟦put v destination at 0 0 160 120⟧, ⟦window v state
+// hide⟧, ⟦window v text "title"⟧. Only video devices have one.
+int Where(MciDevice& device, const MciCommand& c, QString& reply) {
+  VideoPlayback* video = device.Video();
+  if (!video) return MciError::UnsupportedFunction;
+  const QString item = Rest(c);
+  if (item == u"source") reply = RectText(video->Source());
+  else if (item == u"destination" || item == u"window") reply = RectText(video->Destination());
+  else return item.isEmpty() ? MciError::MissingParameter : MciError::UnrecognizedKeyword;
+  return 0;
+}
+
+int Put(MciDevice& device, const MciCommand& c) {
+  VideoPlayback* video = device.Video();
+  if (!video) return MciError::UnsupportedFunction;
+  if (c.Words.size() < 2) return MciError::MissingParameter;
+  if (!c.Words[1].Is("destination") && !c.Words[1].Is("window") && !c.Words[1].Is("source"))
+    return MciError::UnrecognizedKeyword;
+  if (c.Words.size() == 2) {
+    if (!c.Words[1].Is("source")) video->SetDestination(video->Source());
+    return 0;
+  }
+  if (!c.Words[2].Is("at")) return MciError::UnrecognizedKeyword;
+  if (c.Words.size() != 7) return MciError::MissingParameter;
+  int64_t v[4];
+  for (int i = 0; i < 4; ++i)
+    if (!MciNumber(c.Words[3 + i], v[i]) || v[i] > 100000) return MciError::BadInteger;
+  if (!c.Words[1].Is("source")) video->SetDestination(QRect(int(v[0]), int(v[1]), int(v[2]), int(v[3])));
+  return 0;
+}
+
+int Window(MciDevice& device, const MciCommand& c) {
+  VideoPlayback* video = device.Video();
+  if (!video) return MciError::UnsupportedFunction;
+  if (c.Words.size() < 3) return MciError::MissingParameter;
+  const MciWord& what = c.Words[1];
+  if (what.Is("state")) {
+    const MciWord& state = c.Words[2];
+    if (state.Is("hide") || state.Is("minimize") || state.Is("iconic")) video->SetVisible(false);
+    else if (state.Is("show") || state.Is("restore") || state.Is("maximized") || state.Is("normal")) video->SetVisible(true);
+    else return MciError::UnrecognizedKeyword;
+  } else if (what.Is("text")) {
+    video->SetCaption(c.Words[2].Text);
+  } else if (what.Is("handle")) {
+    if (!c.Words[2].Is("default")) return MciError::UnsupportedFunction;
+  } else {
+    return MciError::UnrecognizedKeyword;
+  }
+  return 0;
+}
+
 MciAnswer Execute(const QString& text) {
   const MciCommand c = ParseMciCommand(text);
   if (c.Error) return {c.Error, {}};
-  static const QStringList verbs{"open", "close", "play", "pause", "resume", "stop", "seek", "set", "status", "info"};
+  static const QStringList verbs{"open", "close",  "play",       "pause", "resume", "stop",  "seek",  "set",
+                                 "status", "info", "capability", "sysinfo", "where", "put", "window"};
   if (!verbs.contains(c.Verb)) return {MciError::UnrecognizedCommand, {}};
   if (c.Words.empty()) return {MciError::MissingDeviceName, {}};
   if (c.Verb == u"open") return {OpenDevice(c), {}};
+  if (c.Verb == u"sysinfo") {
+    MciAnswer answer;
+    answer.Error = SystemInfo(c, answer.Reply);
+    return answer;
+  }
   const QString key = c.Words[0].Text.toLower();
   if (c.Verb == u"close" && c.Words[0].Is("all")) {
     CloseAllMciDevices();
@@ -342,6 +489,10 @@ MciAnswer Execute(const QString& text) {
   else if (c.Verb == u"set") answer.Error = Set(c);
   else if (c.Verb == u"status") answer.Error = Status(device, c, answer.Reply);
   else if (c.Verb == u"info") answer.Error = Info(device, c, answer.Reply);
+  else if (c.Verb == u"capability") answer.Error = Capability(device, c, answer.Reply);
+  else if (c.Verb == u"where") answer.Error = Where(device, c, answer.Reply);
+  else if (c.Verb == u"put") answer.Error = Put(device, c);
+  else if (c.Verb == u"window") answer.Error = Window(device, c);
   return answer;
 }
 

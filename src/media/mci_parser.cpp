@@ -29,6 +29,7 @@ QString MciErrorText(int error) {
       {MciError::InvalidFile, u"ファイルが壊れているか、形式が正しくありません。"},
       {MciError::FilenameRequired, u"ファイル名が必要です。"},
       {MciError::DeviceNotInstalled, u"動画を再生するデバイスがありません。"},
+      {MciError::InvalidWindowHandle, u"ウィンドウのハンドルが正しくありません。"},
   };
   for (const Row& row : kTexts)
     if (row.Number == error) return QString::fromUtf16(row.Text);

@@ -14,7 +14,7 @@ constexpr int UnrecognizedKeyword = 259, UnrecognizedCommand = 261, InvalidDevic
               CannotLoadDriver = 266, MissingCommandString = 267, BadInteger = 270, MissingParameter = 273,
               UnsupportedFunction = 274, FileNotFound = 275, DeviceNotReady = 276, OutOfRange = 282,
               DuplicateAlias = 289, MissingDeviceName = 292, BadTimeFormat = 293, NoClosingQuote = 294,
-              InvalidFile = 296, FilenameRequired = 304, DeviceNotInstalled = 306;
+              InvalidFile = 296, FilenameRequired = 304, DeviceNotInstalled = 306, InvalidWindowHandle = 333;
 }
 
 // The text a script sees for an error number.

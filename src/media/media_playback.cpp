@@ -25,6 +25,7 @@
 #include "media/midi_output.h"
 #include "media/mp3_player.h"
 #include "media/sample_stream.h"
+#include "objects/object_registry.h"
 
 namespace vesko {
 
@@ -68,6 +69,38 @@ void PlayWave(const QString& file, bool repeat) {
   AddAudioSource(WaveSound());
 }
 
+// The desktop's event sounds come from the freedesktop sound theme: each event name of a script
+// has the theme's names that stand for it, the first one found plays. An event without one is
+// not heard.
+QString SystemSoundFile(const QString& event) {
+  static const std::pair<const char*, QStringList> kEvents[] = {
+      {"systemstart", {"service-login"}},
+      {"systemexit", {"service-logout"}},
+      {"systemasterisk", {"dialog-information"}},
+      {"systemexclamation", {"dialog-warning"}},
+      {"systemhand", {"dialog-error", "dialog-warning"}},
+      {"systemquestion", {"dialog-question", "window-question"}},
+      {"systemdefault", {"bell"}},
+      {".default", {"bell"}},
+      {"mailbeep", {"message-new-email", "message-new-instant", "message"}},
+      {"emptyrecyclebin", {"trash-empty"}},
+      {"deviceconnect", {"device-added"}},
+      {"devicedisconnect", {"device-removed"}},
+      {"systemnotification", {"message"}},
+  };
+  QStringList folders;
+  for (const QString& data : qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share")).split(u':'))
+    if (!data.isEmpty()) folders << data + QStringLiteral("/sounds/freedesktop/stereo/");
+  for (const auto& [name, sounds] : kEvents) {
+    if (event.compare(QLatin1String(name), Qt::CaseInsensitive) != 0) continue;
+    for (const QString& sound : sounds)
+      for (const QString& folder : folders)
+        for (const char* extension : {".oga", ".ogg", ".wav"})
+          if (QFileInfo(folder + sound + QLatin1String(extension)).isFile()) return folder + sound + QLatin1String(extension);
+  }
+  return QString();
+}
+
 QString Extension(const QString& file) {
   const qsizetype dot = file.lastIndexOf(u'.');
   return dot < 0 ? QString() : file.mid(dot).toLower();
@@ -103,8 +136,19 @@ int PlayCd(StatementRecord* record) {
   return error;
 }
 
+// The で argument of 再生: the window or control the video shows in, as the open command's
+// parent (empty when none is given or it names no object).
+QString WindowPart(StatementRecord* record) {
+  if (!record) return QString();
+  const QString name = BoundExtras(*record, {u"で"})[0];
+  if (name.isEmpty()) return QString();
+  ScriptObject* object = FindObject(name, true);
+  if (!object) return QString();
+  return QStringLiteral(" parent ") + QString::number(HandleOfObject(*object)) + QStringLiteral(" style 1073741824");
+}
+
 // MIDI files, MP3 through command strings, and every other medium; -1 when the name is refused.
-int PlayThroughCommands(const QString& file, const QString& extension) {
+int PlayThroughCommands(const QString& file, const QString& extension, const QString& windowPart) {
   MediaState& media = Media();
   if (extension == u".mid" || extension == u".rim" || extension == u".midi" || extension == u".rmi") {
     if (RefusedName(file)) return -1;
@@ -124,7 +168,7 @@ int PlayThroughCommands(const QString& file, const QString& extension) {
   const bool mp3 = extension == u".mp3" || extension == u".mp2" || extension == u".mp1" || extension == u".rmp";
   const QString alias = mp3 ? QStringLiteral("mp3") : QStringLiteral("Animation");
   if (!mp3) MciSend(QStringLiteral("close Animation"));
-  int error = MciSend(QStringLiteral("open ") + Quoted(file) + QStringLiteral(" alias ") + alias);
+  int error = MciSend(QStringLiteral("open ") + Quoted(file) + QStringLiteral(" alias ") + alias + windowPart);
   if (!error) {
     error = MciSend(QStringLiteral("play ") + alias + QStringLiteral(" from 0"));
     MciSend(QStringLiteral("set ") + alias + QStringLiteral(" time format milliseconds"));
@@ -150,7 +194,7 @@ void PlayMedia(const QString& raw, QString file, bool repeat, StatementRecord* r
     if (extension == u".wav") {
       PlayWave(file, repeat);
     } else if (system) {
-      // The desktop's event sounds have no files here: nothing is heard.
+      if (const QString sound = SystemSoundFile(file.left(file.size() - 4)); !sound.isEmpty()) PlayWave(sound, false);
     } else if (!QFileInfo(QString(file).replace(u'\\', u'/')).isFile()) {
       ShowError(Message::NotFound, Icon::Error, file);
       return;
@@ -164,7 +208,7 @@ void PlayMedia(const QString& raw, QString file, bool repeat, StatementRecord* r
       media.slot[kMp3Kind] = 1;
       media.lastKind = kMp3Kind;
     } else {
-      error = PlayThroughCommands(file, extension);
+      error = PlayThroughCommands(file, extension, WindowPart(record));
       if (error < 0) return;
     }
   }

@@ -53,6 +53,9 @@ struct Sequence {
   size_t next = 0;
   int64_t startClock = 0;   // the clock ms at which score time 0 fell
   int64_t pausedAt = -1;    // the score ms at which it was paused, -1 while running
+  // Repeated playback: on reaching repeatEnd the sequence goes on from repeatFrom (-1: once).
+  int64_t repeatFrom = -1;
+  int64_t repeatEnd = 0;
   std::set<uint16_t> sounding;  // channel + note × 256 of the notes it has switched on
 };
 
@@ -78,9 +81,20 @@ class Synthesizer : public AudioSource {
   // Sends due messages; positions are clock time since the score's start.
   void Advance(Sequence& sequence, int64_t now) {
     if (sequence.pausedAt >= 0) return;
-    while (sequence.next < sequence.events.size() && sequence.events[sequence.next].Time <= now - sequence.startClock) {
-      const MidiEvent& event = sequence.events[sequence.next++];
-      Send(sequence, event.Time, event.Message, now - sequence.startClock);
+    for (;;) {
+      while (sequence.next < sequence.events.size() &&
+             sequence.events[sequence.next].Time <= now - sequence.startClock) {
+        const MidiEvent& event = sequence.events[sequence.next++];
+        Send(sequence, event.Time, event.Message, now - sequence.startClock);
+      }
+      if (sequence.repeatFrom < 0 || sequence.next < sequence.events.size() ||
+          now - sequence.startClock < sequence.repeatEnd)
+        break;
+      Silence(sequence, sequence.repeatEnd);
+      sequence.startClock += sequence.repeatEnd - sequence.repeatFrom;
+      sequence.next = 0;
+      while (sequence.next < sequence.events.size() && sequence.events[sequence.next].Time < sequence.repeatFrom)
+        ++sequence.next;
     }
     // A file may end (or be played only up to a point) with notes still on: none sounds on.
     if (sequence.next == sequence.events.size() && !sequence.sounding.empty())
@@ -185,13 +199,16 @@ void CloseMidiOutput() {
   TheSynth().reset();
 }
 
-void StartMidiSequence(MidiTrack track, std::vector<MidiEvent> events, int64_t fromMs) {
+void StartMidiSequence(MidiTrack track, std::vector<MidiEvent> events, int64_t fromMs, int64_t repeatEndMs) {
   if (!TheSynth()) return;
   StopMidiSequence(track);
   const AudioLock lock;
   Sequence& sequence = TheSynth()->At(track);
   sequence.events = std::move(events);
   sequence.next = 0;
+  // A repeat needs a stretch of score to repeat; one of no length plays once.
+  sequence.repeatFrom = repeatEndMs > fromMs ? fromMs : -1;
+  sequence.repeatEnd = repeatEndMs;
   // Starting part way in: the messages before the start point are skipped, except the ones that
   // set up a channel (program and controller changes), so the instruments are right.
   while (sequence.next < sequence.events.size() && sequence.events[sequence.next].Time < fromMs) {
@@ -212,6 +229,7 @@ void StopMidiSequence(MidiTrack track) {
   sequence.events.clear();
   sequence.next = 0;
   sequence.pausedAt = -1;
+  sequence.repeatFrom = -1;
 }
 
 void PauseMidiSequence(MidiTrack track) {
@@ -236,7 +254,7 @@ bool MidiSequenceRunning(MidiTrack track) {
   if (!TheSynth()) return false;
   const AudioLock lock;
   const Sequence& sequence = TheSynth()->At(track);
-  return sequence.next < sequence.events.size();
+  return sequence.next < sequence.events.size() || sequence.repeatFrom >= 0;
 }
 
 bool MidiSequencePaused(MidiTrack track) {

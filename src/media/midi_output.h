@@ -28,8 +28,10 @@ bool MidiOutputOpen();
 // Stops both sequences with every note off and releases the synthesizer.
 void CloseMidiOutput();
 
-// Starts `events` on `track` from score time `fromMs` (a running sequence there is stopped).
-void StartMidiSequence(MidiTrack track, std::vector<MidiEvent> events, int64_t fromMs = 0);
+// Starts `events` on `track` from score time `fromMs` (a running sequence there is stopped). With
+// `repeatEndMs` beyond `fromMs` it goes on from `fromMs` again each time it reaches that point,
+// until stopped.
+void StartMidiSequence(MidiTrack track, std::vector<MidiEvent> events, int64_t fromMs = 0, int64_t repeatEndMs = -1);
 // Ends the sequence at once; every note it left sounding is switched off.
 void StopMidiSequence(MidiTrack track);
 void PauseMidiSequence(MidiTrack track);

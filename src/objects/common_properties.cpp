@@ -36,12 +36,6 @@ int ItemInt32(const QStringList& items, int i) {
   return value;
 }
 
-// Handles handed to scripts are numbers of our own: no script can use a window system handle here.
-int NewHandle() {
-  static int next = 0x10000;
-  return next += 4;
-}
-
 int& HandleOf(int& slot) {
   if (slot == 0) slot = NewHandle();
   return slot;

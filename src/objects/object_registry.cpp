@@ -95,6 +95,27 @@ int StandardIndex(const QString& rest, ObjectKind kind) {
   return index;
 }
 
+int NewHandle() {
+  static int next = 0x10000;
+  return next += 4;
+}
+
+int HandleOfObject(ScriptObject& object) {
+  if (object.Settings.Handle == 0) object.Settings.Handle = NewHandle();
+  return object.Settings.Handle;
+}
+
+ScriptObject* ObjectOfHandle(int handle) {
+  if (!ObjectsStarted() || handle == 0) return nullptr;
+  for (ScriptWindow* window : LiveWindows()) {
+    if (window->Settings.Handle == handle) return window;
+    for (const auto& [kind, members] : window->Members)
+      for (const auto& [index, member] : members)
+        if (member && member->Settings.Handle == handle) return member;
+  }
+  return nullptr;
+}
+
 ScriptObject* ObjectOfWidget(const QWidget* widget) {
   if (!ObjectsStarted()) return nullptr;
   for (const QWidget* w = widget; w; w = w->parentWidget()) {

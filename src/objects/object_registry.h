@@ -45,4 +45,11 @@ int StandardIndex(const QString& rest, ObjectKind kind);
 // The script object a widget belongs to (a control, or a window for its frame or client area).
 ScriptObject* ObjectOfWidget(const QWidget* widget);
 
+// Handles handed to scripts are numbers of our own: no script can use a window system handle
+// here. NewHandle gives the next; an object's own handle is given on first request.
+int NewHandle();
+int HandleOfObject(ScriptObject& object);
+// The object (a window or a control) whose handle is `handle`, null when none.
+ScriptObject* ObjectOfHandle(int handle);
+
 }  // namespace vesko

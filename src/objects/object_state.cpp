@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/fold_key.h"
+#include "base/plugin_words.h"
 #include "dialogs/printing.h"
 #include "objects/menus.h"
 #include "objects/object_creation.h"
@@ -18,16 +19,6 @@ namespace vesko {
 namespace {
 
 std::unique_ptr<ObjectState> g_state;
-
-// The words of the plug-in class table that a run starts with.
-constexpr const char16_t* kPluginClasses[][2] = {
-    {u"メール", u"VeskExtra.MailClass"},        {u"スージー", u"VeskExtra.Susie"},
-    {u"エクセル", u"VeskExtra.OfficeExcel"},    {u"ワード", u"VeskExtra.OfficeWord"},
-    {u"ＣＰＵ", u"VeskExtra.InfoCPU"},          {u"ＦＴＰ", u"VeskExtra.FTP"},
-    {u"バイナリ操作", u"VeskExtra.Binary"},     {u"ファイル情報", u"VeskExtra.File"},
-    {u"メモリ", u"VeskExtra.InfoMemory"},       {u"マウスカーソル", u"VeskExtra.Mouse"},
-    {u"ダイレクト３Ｄ", u"VeskDirectX.Dx3DVesk"}, {u"ダイレクトサウンド", u"VeskDirectX.DxSdVesk"},
-};
 
 void DeleteWindow(ScriptWindow* window) {
   if (!window) return;
@@ -45,21 +36,14 @@ ObjectState& Objects() {
 
 bool ObjectsStarted() { return g_state != nullptr; }
 
-bool IsBuiltinPluginWord(const QString& name) {
-  const QString key = FoldKey(name.trimmed());
-  for (const auto& row : kPluginClasses)
-    if (key == FoldKey(QString::fromUtf16(row[0]))) return true;
-  return false;
-}
-
 void InitObjects() {
   ReleaseObjects();
   EnsureWidgetStack();
   if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) app->setQuitOnLastWindowClosed(false);
   g_state = std::make_unique<ObjectState>();
   ResetMenuBuilding();
-  for (const auto& row : kPluginClasses)
-    g_state->pluginClasses.insert(FoldKey(QString::fromUtf16(row[0])), QString::fromUtf16(row[1]));
+  for (const PluginWord& row : BuiltinPluginWords())
+    g_state->pluginClasses.insert(FoldKey(QString::fromUtf16(row.Word)), QString::fromUtf16(row.ClassName));
   ScriptWindow* main = NewScriptWindow(0);
   g_state->mainWindow = main;
   g_state->currentWindow = main;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/plugin_words.h"
 #include "objects/image_lists.h"
 #include "objects/script_object.h"
 
@@ -57,9 +58,6 @@ struct ObjectState {
 ObjectState& Objects();
 // True once Objects() was used in this run.
 bool ObjectsStarted();
-// A word of the plug-in class table a run starts with (before the first object, the only names
-// a plug-in object can have).
-bool IsBuiltinPluginWord(const QString& name);
 
 // The start of a run: every window closed, a fresh main window, the registries emptied.
 void InitObjects();

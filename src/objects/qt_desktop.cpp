@@ -50,8 +50,8 @@ class QtDesktop final : public DesktopInfo {
 
 }  // namespace
 
-void InstallQtDesktop() {
-  SetDesktop(std::make_unique<QtDesktop>());
-}
+std::unique_ptr<DesktopInfo> MakeQtDesktop() { return std::make_unique<QtDesktop>(); }
+
+void InstallQtDesktop() { SetDesktop(MakeQtDesktop()); }
 
 }  // namespace vesko

@@ -142,6 +142,8 @@ class WidgetHost : public ObjectHost {
 
 }  // namespace
 
-void InstallWidgetHost() { SetObjectHost(std::make_unique<WidgetHost>()); }
+std::unique_ptr<ObjectHost> MakeWidgetHost() { return std::make_unique<WidgetHost>(); }
+
+void InstallWidgetHost() { SetObjectHost(MakeWidgetHost()); }
 
 }  // namespace vesko

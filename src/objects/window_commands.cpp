@@ -21,16 +21,10 @@
 #include "objects/window_frame.h"
 #include "platform/processes.h"
 #include "platform/prompts.h"
+#include "system/message_display.h"
 
 namespace vesko {
 namespace {
-
-// Message-box style from the で argument: a number, or style names of the message-box style
-// table joined with ＋ (⟦はいといいえ＋警告⟧ is 52).
-int MessageBoxStyle(const QString& styleText) {
-  if (styleText.isEmpty()) return 0;
-  return static_cast<int>(LeadingNumber(EvaluateWithTable(201, styleText)));
-}
 
 // The window named by a を argument, or the active script window, or the current one.
 ScriptWindow* WindowNamed(const QString& name) {
@@ -46,16 +40,8 @@ ScriptWindow* WindowNamed(const QString& name) {
 }  // namespace
 
 void CmdShow(StatementRecord& record, ExecContext&) {
-  // The style comes out first, so a "と" inside it (はいといいえ) is not taken for the particle;
-  // the と argument is the value only when there is no を argument.
-  const QString styleText = BoundExtras(record, {u"で"})[0];
-  QString valueText = record.Operand;
-  if (valueText.isEmpty()) {
-    StatementRecord copy = record;
-    QStringList withTo{QStringLiteral("と")};
-    BindExtraParticles(copy, withTo);
-    valueText = withTo[0];
-  }
+  const ShowArguments arguments = ShowArgumentsOf(record);
+  const QString& valueText = arguments.ValueText;
   // A window's name shows that window (made first when a window kind word names a new one);
   // the main window is never made anew. Other values go to a message box.
   ScriptWindow* window = nullptr;
@@ -65,19 +51,17 @@ void CmdShow(StatementRecord& record, ExecContext&) {
     window = AsWindow(CreateObjectByName(valueText, QString(), false));
   if (window) {
     Objects().thatObject = window;
-    const bool modal = WordIs(styleText, u"モーダル") || WordIs(styleText, u"ダイアログ");
+    const bool modal = WordIs(arguments.StyleText, u"モーダル") || WordIs(arguments.StyleText, u"ダイアログ");
     ShowScriptWindow(*window, WordIs(record.Target, u"常に手前"), modal);
     return;
   }
-  const int style = MessageBoxStyle(styleText);
-  const QString value = EvaluateValue(valueText);
   if (WordIs(record.Target, u"タスクトレイ")) {
     // The balloon's icon follows the style's icon: warning, error, or information.
-    const int icon = style & 0x70;
-    ShowTrayBalloon(value, icon == 48 ? 2 : icon == 16 ? 3 : 1);
+    const int icon = MessageBoxStyle(arguments.StyleText) & 0x70;
+    ShowTrayBalloon(EvaluateValue(valueText), icon == 48 ? 2 : icon == 16 ? 3 : 1);
     return;
   }
-  CurrentPrompts().MessageBox(value, State().AppTitle, style, false);
+  ShowValueInMessageBox(arguments);
 }
 
 void CmdClose(StatementRecord& record, ExecContext&) {

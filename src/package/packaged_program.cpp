@@ -7,6 +7,7 @@
 
 #include "engine/package_host.h"
 #include "package/attachment.h"
+#include "package/module_block.h"
 #include "package/packed_script.h"
 #include "platform/console_io.h"
 #include "platform/private_folder.h"
@@ -35,7 +36,7 @@ class AttachedProgram : public PackageHost {
     const qint64 imageEnd = FindImageEnd(read, size);
     if (imageEnd <= 0) return ReportNoImageEnd();
     QString error;
-    const std::optional<Attachment> attachment = ReadAttachment(read, imageEnd, size, error);
+    const std::optional<Attachment> attachment = ReadAttachment(read, AttachmentStart(read, imageEnd, size), size, error);
     if (!attachment) {
       Report(QStringLiteral("添付されたファイルが壊れています（%1）。\n").arg(error) + kCannotExtract);
       return std::nullopt;

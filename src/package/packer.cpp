@@ -11,6 +11,7 @@
 #include "engine/program_text.h"
 #include "package/attachment.h"
 #include "package/image_end.h"
+#include "package/module_block.h"
 #include "package/packed_script.h"
 #include "platform/console_io.h"
 #include "platform/processes.h"
@@ -75,7 +76,7 @@ void MakeExecutable(const QString& path) {
                                   ((QFile::permissions(path) & QFileDevice::ReadOther) ? QFileDevice::ExeOther : QFileDevice::Permissions()));
 }
 
-int Pack(const PackRequest& request) {
+int Pack(const PackRequest& request, const QString& moduleFile) {
   QFile script(request.Script);
   if (!QFileInfo(request.Script).isFile() || !script.open(QIODevice::ReadOnly))
     return Fail(QStringLiteral("スクリプトファイルを読み込めません: ") + request.Script);
@@ -111,7 +112,13 @@ int Pack(const PackRequest& request) {
 
   QSaveFile out(output);
   if (!out.open(QIODevice::WriteOnly)) return Fail(QStringLiteral("書き込めません: ") + output);
-  bool ok = CopyInChunks(executable, imageEnd, out) && out.write(AttachmentHead(scriptBytes)) >= 0;
+  bool ok = CopyInChunks(executable, imageEnd, out);
+  // The widget layer travels with the program; without it the program still runs, without windows.
+  if (QFile module(moduleFile); ok && !moduleFile.isEmpty() && module.open(QIODevice::ReadOnly)) {
+    const qint64 size = module.size();
+    ok = out.write(ModuleBlockHead(size)) >= 0 && CopyInChunks(module, size, out);
+  }
+  ok = ok && out.write(AttachmentHead(scriptBytes)) >= 0;
   for (const auto& [name, path] : files) {
     QFile file(path);
     if (!ok || !file.open(QIODevice::ReadOnly)) return Fail(QStringLiteral("添付するファイルを読み込めません: ") + path);
@@ -141,12 +148,12 @@ int PackScript(const PackRequest& request) {
 
 }  // namespace
 
-std::optional<int> RunPackerOption(const QStringList& arguments) {
+std::optional<int> RunPackerOption(const QStringList& arguments, const QString& moduleFile) {
   if (arguments.isEmpty() || (arguments[0] != u"--pack" && arguments[0] != u"--pack-script")) return std::nullopt;
   QString error;
   const std::optional<PackRequest> request = ParseRequest(arguments, error);
   if (!request) return Fail(error);
-  return arguments[0] == u"--pack" ? Pack(*request) : PackScript(*request);
+  return arguments[0] == u"--pack" ? Pack(*request, moduleFile) : PackScript(*request);
 }
 
 }  // namespace vesko

@@ -3,12 +3,14 @@
 // script's name without its extension; executable bits set); `ormica --pack-script sub.vsk
 // [-o sub.vsx]` writes a packed script file to attach. Errors go to standard error, status 2.
 #pragma once
+#include <QString>
 #include <QStringList>
 #include <optional>
 
 namespace vesko {
 
-// The exit status when the arguments asked for the packer, nullopt otherwise.
-std::optional<int> RunPackerOption(const QStringList& arguments);
+// The exit status when the arguments asked for the packer, nullopt otherwise. `moduleFile` is the
+// widget-layer module a packaged program carries (none when empty).
+std::optional<int> RunPackerOption(const QStringList& arguments, const QString& moduleFile = QString());
 
 }  // namespace vesko

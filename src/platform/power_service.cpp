@@ -1,8 +1,9 @@
-// Power requests go to systemd-logind over D-Bus.
+// Power requests go to systemd-logind through its own command-line tools, which speak D-Bus for
+// us: linking a D-Bus library would cost every script its start-up time for a command few use.
 #include "platform/power_service.h"
 
-#include <QDBusConnection>
-#include <QDBusInterface>
+#include <QProcess>
+#include <QStringList>
 
 #include "platform/console_io.h"
 
@@ -20,7 +21,24 @@ QString ActionName(PowerAction action) {
   return QString();
 }
 
-bool Succeeded(const QDBusMessage& reply) { return reply.type() != QDBusMessage::ErrorMessage; }
+// Runs the tool with its arguments as data (no shell) and never asks for a password: a request
+// the system refuses fails instead of waiting for someone at a prompt.
+bool Run(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.start(program, arguments);
+  if (!process.waitForFinished(30000)) {
+    process.kill();
+    process.waitForFinished(1000);
+    return false;
+  }
+  return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+bool Systemctl(const QString& verb) {
+  return Run(QStringLiteral("systemctl"), {QStringLiteral("--no-ask-password"), verb});
+}
 
 }  // namespace
 
@@ -29,17 +47,15 @@ bool RequestSystemPower(PowerAction action) {
     WriteConsoleLine(QStringLiteral("power: ") + ActionName(action) + QStringLiteral(" (dry run)"), stderr);
     return true;
   }
-  QDBusInterface manager(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-                         QStringLiteral("org.freedesktop.login1.Manager"), QDBusConnection::systemBus());
-  if (!manager.isValid()) return false;
   switch (action) {
-    case PowerAction::PowerOff: return Succeeded(manager.call(QStringLiteral("PowerOff"), false));
-    case PowerAction::Reboot: return Succeeded(manager.call(QStringLiteral("Reboot"), false));
-    case PowerAction::Suspend: return Succeeded(manager.call(QStringLiteral("Suspend"), false));
+    case PowerAction::PowerOff: return Systemctl(QStringLiteral("poweroff"));
+    case PowerAction::Reboot: return Systemctl(QStringLiteral("reboot"));
+    case PowerAction::Suspend: return Systemctl(QStringLiteral("suspend"));
     case PowerAction::LogOff:
     case PowerAction::ForcedLogOff: {
       const QString session = qEnvironmentVariable("XDG_SESSION_ID");
-      return !session.isEmpty() && Succeeded(manager.call(QStringLiteral("TerminateSession"), session));
+      return !session.isEmpty() &&
+             Run(QStringLiteral("loginctl"), {QStringLiteral("--no-ask-password"), QStringLiteral("terminate-session"), session});
     }
   }
   return false;

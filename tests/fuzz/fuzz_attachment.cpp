@@ -1,12 +1,14 @@
-// libFuzzer target: the input is what follows a packaged program's image (the attachment area),
-// and also a whole executable file whose headers are read, a packed script file, and data for
-// the LZH encoder. None may crash, read outside the input, or accept a file that escapes.
+// libFuzzer target: the input is what follows a packaged program's image (a carried module and
+// the attachment area), and also a whole executable file whose headers are read, a packed script
+// file, and data for the LZH encoder. None may crash, read outside the input, or accept a file
+// that escapes.
 #include <cstddef>
 #include <cstdint>
 
 #include "library/lzh_encoder.h"
 #include "package/attachment.h"
 #include "package/image_end.h"
+#include "package/module_block.h"
 #include "package/packed_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -20,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const qint64 end = vesko::FindImageEnd(read, bytes.size());
   if (end < 0 || end > bytes.size()) __builtin_trap();
+  const qint64 start = vesko::AttachmentStart(read, 0, bytes.size());
+  if (start < 0 || start > bytes.size()) __builtin_trap();
   vesko::DecodePackedScript(bytes);
   vesko::CompressLh5(bytes);
   return 0;

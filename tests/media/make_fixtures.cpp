@@ -4,6 +4,7 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -87,6 +88,80 @@ Bytes Id3(const std::string& title, const std::string& artist, const std::string
 
 }  // namespace
 
+void Put32(Bytes& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+void Put16(Bytes& out, uint16_t v) {
+  out.push_back(static_cast<unsigned char>(v));
+  out.push_back(static_cast<unsigned char>(v >> 8));
+}
+void PutTag(Bytes& out, const char* fourcc) { out.insert(out.end(), fourcc, fourcc + 4); }
+
+// A chunk: its tag, its size and its bytes (padded to an even length).
+Bytes Chunk(const char* fourcc, const Bytes& body) {
+  Bytes out;
+  PutTag(out, fourcc);
+  Put32(out, static_cast<uint32_t>(body.size()));
+  out.insert(out.end(), body.begin(), body.end());
+  if (body.size() % 2) out.push_back(0);
+  return out;
+}
+Bytes List(const char* fourcc, const Bytes& body) {
+  Bytes inner;
+  PutTag(inner, fourcc);
+  inner.insert(inner.end(), body.begin(), body.end());
+  return Chunk("LIST", inner);
+}
+
+// An uncompressed AVI video: `frames` frames of 64 × 48 at 25 frames a second, a colour band
+// moving across, no sound.
+Bytes AviVideo(uint32_t frames) {
+  const uint32_t width = 64, height = 48, frameSize = width * height * 3;
+  Bytes avih;
+  for (uint32_t v : {40000u, frameSize * 25, 0u, 0x10u, frames, 0u, 1u, frameSize, width, height, 0u, 0u, 0u, 0u})
+    Put32(avih, v);
+  Bytes strh;
+  PutTag(strh, "vids");
+  PutTag(strh, "DIB ");
+  for (uint32_t v : {0u, 0u, 0u, 1u, 25u, 0u, frames, frameSize, 0xFFFFFFFFu, 0u}) Put32(strh, v);
+  for (uint16_t v : {0, 0, 64, 48}) Put16(strh, v);
+  Bytes strf;
+  for (uint32_t v : {40u, width, height}) Put32(strf, v);
+  Put16(strf, 1);
+  Put16(strf, 24);
+  for (uint32_t v : {0u, frameSize, 0u, 0u, 0u, 0u}) Put32(strf, v);
+  Bytes strl = Chunk("strh", strh);
+  const Bytes format = Chunk("strf", strf);
+  strl.insert(strl.end(), format.begin(), format.end());
+  Bytes hdrl = Chunk("avih", avih);
+  const Bytes streamList = List("strl", strl);
+  hdrl.insert(hdrl.end(), streamList.begin(), streamList.end());
+
+  Bytes movi, index;
+  for (uint32_t f = 0; f < frames; ++f) {
+    Bytes pixels(frameSize);
+    for (uint32_t y = 0; y < height; ++y)
+      for (uint32_t x = 0; x < width; ++x) {
+        unsigned char* p = &pixels[(y * width + x) * 3];
+        const bool band = (x + 64 - f % 64) % 64 < 16;
+        p[0] = band ? 255 : 40;
+        p[1] = static_cast<unsigned char>(y * 5);
+        p[2] = band ? 0 : 200;
+      }
+    PutTag(index, "00db");
+    Put32(index, 0x10);
+    Put32(index, static_cast<uint32_t>(movi.size() + 4));  // from the "movi" tag
+    Put32(index, frameSize);
+    const Bytes chunk = Chunk("00db", pixels);
+    movi.insert(movi.end(), chunk.begin(), chunk.end());
+  }
+  Bytes riff;
+  PutTag(riff, "AVI ");
+  for (const Bytes& part : {List("hdrl", hdrl), List("movi", movi), Chunk("idx1", index)})
+    riff.insert(riff.end(), part.begin(), part.end());
+  return Chunk("RIFF", riff);
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   const std::string dir = std::string(argv[1]) + "/";
@@ -116,6 +191,10 @@ int main(int argc, char** argv) {
   WriteFile(dir + "q\"uote.mid", midi);
   WriteFile(dir + "q\"uote.wav", ReadFile(dir + "tone.wav"));
   WriteFile(dir + "q\"uote.mp3", mp3);
+  // Two seconds of video, and one cut inside its header.
+  const Bytes video = AviVideo(50);
+  WriteFile(dir + "clip.avi", video);
+  WriteFile(dir + "cut.avi", Bytes(video.begin(), video.begin() + 100));
   std::printf("media fixtures in %s\n", dir.c_str());
   return 0;
 }

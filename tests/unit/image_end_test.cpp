@@ -4,6 +4,7 @@
 #include <QByteArray>
 
 #include "package/image_end.h"
+#include "package/module_block.h"
 
 using namespace vesko;
 
@@ -66,6 +67,24 @@ TEST(ImageEnd, FromHeadersWithBoundsChecked) {
       {"neither", QByteArray("#!/bin/sh\n"), 0},
   };
   for (const auto& c : cases) EXPECT_EQ(ImageEnd(c.file), c.end) << c.what;
+}
+
+// The widget-layer module a packaged program carries between its image and the attachment area:
+// found only with its mark and a size that fits in what follows.
+TEST(ImageEnd, ModuleBlockBeforeTheAttachment) {
+  const QByteArray module("MODULE-BYTES");
+  const QByteArray image(100, 'x');
+  const auto start = [](const QByteArray& file) {
+    return AttachmentStart([&](qint64 offset, qint64 length) { return file.mid(offset, length); }, 100, file.size());
+  };
+  const QByteArray carried = image + ModuleBlockHead(module.size()) + module + "INFO:";
+  EXPECT_EQ(start(carried), 100 + 24 + module.size());
+  EXPECT_EQ(start(image + "INFO:"), 100);
+  QByteArray tooLong = image + ModuleBlockHead(1000) + module;
+  EXPECT_EQ(start(tooLong), 100);
+  QByteArray negative = image + ModuleBlockHead(-1) + module;
+  EXPECT_EQ(start(negative), 100);
+  EXPECT_EQ(start(image + ModuleBlockHead(0).left(20)), 100);
 }
 
 }  // namespace

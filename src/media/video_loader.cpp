@@ -1,0 +1,30 @@
+#include <dlfcn.h>
+
+#include <QFile>
+
+#include "media/video_playback.h"
+#include "objects/qt_application.h"
+#include "platform/own_modules.h"
+
+namespace vesko {
+
+std::unique_ptr<VideoPlayback> MakeVideoPlayback(QString& error) {
+  static VideoPlaybackMaker maker = nullptr;
+  static bool tried = false;
+  static QString why;
+  if (!tried) {
+    tried = true;
+    const QString file = FindOwnModule(QStringLiteral("libvesko-video.so"));
+    void* handle = file.isEmpty() ? nullptr : dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (handle) maker = reinterpret_cast<VideoPlaybackMaker>(dlsym(handle, kMakeVideoPlayback));
+    why = file.isEmpty() ? QStringLiteral("libvesko-video.so が見つかりません")
+          : !handle      ? QString::fromLocal8Bit(dlerror())
+                         : QString();
+  }
+  std::unique_ptr<VideoPlayback> player;
+  if (maker && EnsureWidgetStack()) player.reset(maker(BuildIdentifier()));
+  if (!player) error = why.isEmpty() ? QStringLiteral("動画を再生できません") : why;
+  return player;
+}
+
+}  // namespace vesko
