@@ -56,6 +56,8 @@ struct EngineState {
   int32_t CallerLine = 0;
   QString ProgressProcedure;
   bool ProgressOn = false;
+  int LastPercent = 0;  // the percent last handed to the progress procedure
+  QString SettingsFile;  // the INI file of 設定ファイル
 
   // The command statement being executed; valid only while it executes.
   const StatementRecord* CurrentStatement = nullptr;

@@ -62,8 +62,6 @@ void ReportDeepNesting() {
 
 namespace {
 
-int g_lastPercent = 0;
-
 struct Parameter {
   QString Name;
   QString Particle;  // particle parameters only
@@ -535,8 +533,8 @@ void NotifyProgress(double current, double total) {
   if (!s.ProgressOn) return;
   const double ratio = total != 0 ? current / total * 100 : 0;
   const int percent = std::isfinite(ratio) && std::fabs(ratio) < 2147483647.0 ? static_cast<int>(ratio) : 0;
-  if (percent == g_lastPercent) return;
-  g_lastPercent = percent;
+  if (percent == State().LastPercent) return;
+  State().LastPercent = percent;
   const QString text = QString::number(percent) + u',' + QString::number(current, 'g', 15) + u',' +
                        QString::number(total, 'g', 15);
   CallProcedure(s.ProgressProcedure, text, false, nullptr);

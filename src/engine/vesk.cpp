@@ -55,6 +55,8 @@ void ResetEngine() {
   s.ErrorInfo.Number = 0;
   s.ErrorInfo.Line = 0;
   s.ProgressOn = false;
+  s.LastPercent = 0;
+  s.SettingsFile.clear();
   GlobalVariables().Clear();
   ClearEvaluationCaches();
   ClearActiveTable();

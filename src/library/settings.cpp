@@ -5,6 +5,7 @@
 
 #include "base/ini_file.h"
 #include "base/text_routines.h"
+#include "engine/engine_state.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/functions.h"
@@ -25,8 +26,6 @@ const QString kSettingsFileWord = QStringLiteral("設定ファイル");
 const QString kScriptSections = QStringLiteral("AppSettings\\");
 // A key's unnamed value, as lists show it.
 const QString kDefaultValueName = QStringLiteral("(既定)");
-
-QString g_settingsFile;
 
 enum class Store { User, SettingsFile, Registry };
 
@@ -117,7 +116,7 @@ void FnSetting(FunctionCall& call) {
       return;
     }
     case Store::SettingsFile:
-      call.Result = IniRead(path.Parts.value(1), path.Parts.value(2), g_settingsFile, defaultText);
+      call.Result = IniRead(path.Parts.value(1), path.Parts.value(2), State().SettingsFile, defaultText);
       return;
     case Store::User:
       call.Result = ReadUserSetting(kScriptSections + path.Parts[0], path.Parts[1], defaultText);
@@ -125,7 +124,7 @@ void FnSetting(FunctionCall& call) {
   }
 }
 
-void FnSettingsFile(FunctionCall& call) { call.Result = g_settingsFile; }
+void FnSettingsFile(FunctionCall& call) { call.Result = State().SettingsFile; }
 
 void FnRegistrySubkeys(FunctionCall& call) {
   QString root, key;
@@ -169,11 +168,11 @@ void StoreInRegistry(const QString& location, const QString& value) {
 }
 
 void StoreInSettingsFile(const QStringList& parts, const QString& value) {
-  if (parts.size() != 3 || g_settingsFile.isEmpty()) {
+  if (parts.size() != 3 || State().SettingsFile.isEmpty()) {
     ShowErrorText(QStringLiteral("設定に必要な情報が不足しています。"), Message::OwnText, Icon::Error);
     return;
   }
-  if (!IniWrite(parts[1], parts[2], value, g_settingsFile)) ShowError(Message::SettingsFileWriteFailed, Icon::Error);
+  if (!IniWrite(parts[1], parts[2], value, State().SettingsFile)) ShowError(Message::SettingsFileWriteFailed, Icon::Error);
 }
 
 void StoreForUser(const QStringList& parts, const QString& value) {
@@ -189,7 +188,7 @@ void StoreForUser(const QStringList& parts, const QString& value) {
 
 }  // namespace
 
-const QString& SettingsFile() { return g_settingsFile; }
+const QString& SettingsFile() { return State().SettingsFile; }
 
 bool RegistryRootKnown(const QString& root) {
   const std::optional<RegistryHive> hive = RegistryHiveByName(root);
@@ -256,7 +255,7 @@ void CmdSetting(StatementRecord& record, ExecContext&) {
   }
 }
 
-void SetSettingsFile(StatementRecord& record, ExecContext&) { g_settingsFile = EvaluateValue(record.Operand); }
+void SetSettingsFile(StatementRecord& record, ExecContext&) { State().SettingsFile = EvaluateValue(record.Operand); }
 
 namespace {
 const CommandBinding kCommands[] = {
