@@ -1,8 +1,6 @@
 #include "app/widget_loader.h"
 
 #include <dlfcn.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -12,12 +10,10 @@
 #include "base/plugin_words.h"
 #include "engine/object_host.h"
 #include "engine/registry.h"
-#include "package/image_end.h"
 #include "package/module_block.h"
 #include "platform/console_io.h"
 #include "platform/desktop_info.h"
 #include "platform/own_modules.h"
-#include "platform/processes.h"
 #include "platform/prompts.h"
 
 namespace vesko {
@@ -33,31 +29,6 @@ bool g_loaded = false;
 WidgetLayerStop g_stop = nullptr;
 WidgetLayerParts g_parts;
 
-// A packaged program's own copy of the module, handed to the loader through an anonymous file.
-void* OpenCarriedModule() {
-  QFile executable(OwnExecutableFile());
-  if (!executable.open(QIODevice::ReadOnly)) return nullptr;
-  const ByteReader read = [&executable](qint64 offset, qint64 length) {
-    return executable.seek(offset) ? executable.read(length) : QByteArray();
-  };
-  const qint64 imageEnd = FindImageEnd(read, executable.size());
-  const std::optional<ModuleBlock> block = imageEnd > 0 ? FindModuleBlock(read, imageEnd, executable.size()) : std::nullopt;
-  if (!block || !executable.seek(block->Offset)) return nullptr;
-  const int fd = memfd_create("vesko-widgets", MFD_CLOEXEC);
-  if (fd < 0) return nullptr;
-  bool ok = true;
-  char buffer[65536];
-  for (qint64 left = block->Size; ok && left > 0;) {
-    const qint64 got = executable.read(buffer, std::min<qint64>(left, sizeof buffer));
-    ok = got > 0 && write(fd, buffer, static_cast<size_t>(got)) == got;
-    left -= got;
-  }
-  void* handle = ok ? dlopen(QStringLiteral("/proc/self/fd/%1").arg(fd).toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL)
-                    : nullptr;
-  close(fd);
-  return handle;
-}
-
 bool Start(void* handle) {
   const auto start = reinterpret_cast<WidgetLayerStart>(dlsym(handle, kStartWidgetLayer));
   g_stop = reinterpret_cast<WidgetLayerStop>(dlsym(handle, kStopWidgetLayer));
@@ -71,7 +42,7 @@ bool Start(void* handle) {
 
 bool Load() {
   QString why = QStringLiteral("%1 が見つかりません").arg(QLatin1String(kModuleName));
-  if (void* handle = OpenCarriedModule(); handle && Start(handle)) return true;
+  if (void* handle = OpenCarriedModule(kWidgetLayerMark); handle && Start(handle)) return true;
   for (const QString& file : OwnModuleCandidates(QLatin1String(kModuleName))) {
     if (!QFileInfo(file).isFile()) continue;
     void* handle = dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);

@@ -4,6 +4,7 @@
 
 #include "media/video_playback.h"
 #include "objects/qt_application.h"
+#include "package/module_block.h"
 #include "platform/own_modules.h"
 
 namespace vesko {
@@ -14,12 +15,14 @@ std::unique_ptr<VideoPlayback> MakeVideoPlayback(QString& error) {
   static QString why;
   if (!tried) {
     tried = true;
-    const QString file = FindOwnModule(QStringLiteral("libvesko-video.so"));
-    void* handle = file.isEmpty() ? nullptr : dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
+    // A packaged program's own copy first, then the installed one.
+    void* handle = OpenCarriedModule(kVideoPlayerMark);
+    const QString file = handle ? QString() : FindOwnModule(QStringLiteral("libvesko-video.so"));
+    if (!handle && !file.isEmpty()) handle = dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
     if (handle) maker = reinterpret_cast<VideoPlaybackMaker>(dlsym(handle, kMakeVideoPlayback));
-    why = file.isEmpty() ? QStringLiteral("libvesko-video.so が見つかりません")
-          : !handle      ? QString::fromLocal8Bit(dlerror())
-                         : QString();
+    why = handle           ? QString()
+          : file.isEmpty() ? QStringLiteral("libvesko-video.so が見つかりません")
+                           : QString::fromLocal8Bit(dlerror());
   }
   std::unique_ptr<VideoPlayback> player;
   if (maker && EnsureWidgetStack()) player.reset(maker(BuildIdentifier()));

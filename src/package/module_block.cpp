@@ -1,33 +1,76 @@
 #include "package/module_block.h"
 
+#include <dlfcn.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/processes.h"
+
 namespace vesko {
 namespace {
 
-constexpr char kMark[] = "VeskoWidgetLayer";
-constexpr qint64 kMarkLength = sizeof kMark - 1;
+constexpr qint64 kMarkLength = 16;
 constexpr qint64 kHeadLength = kMarkLength + 8;
+
+bool KnownMark(const QByteArray& mark) { return mark == kWidgetLayerMark || mark == kVideoPlayerMark; }
 
 }  // namespace
 
-QByteArray ModuleBlockHead(qint64 moduleSize) {
-  QByteArray head(kMark, kMarkLength);
+QByteArray ModuleBlockHead(const char* mark, qint64 moduleSize) {
+  QByteArray head(mark, kMarkLength);
   for (int i = 0; i < 8; ++i) head.append(static_cast<char>((static_cast<quint64>(moduleSize) >> (8 * i)) & 0xFF));
   return head;
 }
 
-std::optional<ModuleBlock> FindModuleBlock(const ByteReader& read, qint64 start, qint64 fileSize) {
-  if (start < 0 || fileSize - start < kHeadLength) return std::nullopt;
-  const QByteArray head = read(start, kHeadLength);
-  if (head.size() != kHeadLength || !head.startsWith(QByteArray(kMark, kMarkLength))) return std::nullopt;
-  quint64 size = 0;
-  for (int i = 7; i >= 0; --i) size = (size << 8) | static_cast<quint8>(head[kMarkLength + i]);
-  if (size > static_cast<quint64>(fileSize - start - kHeadLength)) return std::nullopt;
-  return ModuleBlock{start + kHeadLength, static_cast<qint64>(size)};
+std::vector<ModuleBlock> FindModuleBlocks(const ByteReader& read, qint64 start, qint64 fileSize) {
+  std::vector<ModuleBlock> blocks;
+  for (qint64 at = start; at >= 0 && fileSize - at >= kHeadLength;) {
+    const QByteArray head = read(at, kHeadLength);
+    if (head.size() != kHeadLength || !KnownMark(head.left(kMarkLength))) break;
+    quint64 size = 0;
+    for (int i = 7; i >= 0; --i) size = (size << 8) | static_cast<quint8>(head[kMarkLength + i]);
+    if (size > static_cast<quint64>(fileSize - at - kHeadLength)) break;
+    blocks.push_back({head.left(kMarkLength), at + kHeadLength, static_cast<qint64>(size)});
+    at += kHeadLength + static_cast<qint64>(size);
+  }
+  return blocks;
 }
 
 qint64 AttachmentStart(const ByteReader& read, qint64 imageEnd, qint64 fileSize) {
-  const std::optional<ModuleBlock> block = FindModuleBlock(read, imageEnd, fileSize);
-  return block ? block->Offset + block->Size : imageEnd;
+  const std::vector<ModuleBlock> blocks = FindModuleBlocks(read, imageEnd, fileSize);
+  return blocks.empty() ? imageEnd : blocks.back().Offset + blocks.back().Size;
+}
+
+void* OpenCarriedModule(const char* mark) {
+  QFile executable(OwnExecutableFile());
+  if (!executable.open(QIODevice::ReadOnly)) return nullptr;
+  const ByteReader read = [&executable](qint64 offset, qint64 length) {
+    return executable.seek(offset) ? executable.read(length) : QByteArray();
+  };
+  const qint64 imageEnd = FindImageEnd(read, executable.size());
+  if (imageEnd <= 0) return nullptr;
+  const std::vector<ModuleBlock> blocks = FindModuleBlocks(read, imageEnd, executable.size());
+  const auto block = std::find_if(blocks.begin(), blocks.end(), [mark](const ModuleBlock& b) { return b.Mark == mark; });
+  if (block == blocks.end() || !executable.seek(block->Offset)) return nullptr;
+  const int fd = memfd_create(mark, MFD_CLOEXEC);
+  if (fd < 0) return nullptr;
+  bool ok = true;
+  char buffer[65536];
+  for (qint64 left = block->Size; ok && left > 0;) {
+    const qint64 got = executable.read(buffer, std::min<qint64>(left, sizeof buffer));
+    ok = got > 0 && write(fd, buffer, static_cast<size_t>(got)) == got;
+    left -= got;
+  }
+  void* handle = ok ? dlopen(QStringLiteral("/proc/self/fd/%1").arg(fd).toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL)
+                    : nullptr;
+  // The loader knows a module by its path: were the descriptor closed, the next carried module
+  // would get the same number, and so the same path, and be taken for this one.
+  if (!handle) close(fd);
+  return handle;
 }
 
 }  // namespace vesko

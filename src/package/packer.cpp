@@ -76,7 +76,7 @@ void MakeExecutable(const QString& path) {
                                   ((QFile::permissions(path) & QFileDevice::ReadOther) ? QFileDevice::ExeOther : QFileDevice::Permissions()));
 }
 
-int Pack(const PackRequest& request, const QString& moduleFile) {
+int Pack(const PackRequest& request, const std::vector<CarriedModule>& modules) {
   QFile script(request.Script);
   if (!QFileInfo(request.Script).isFile() || !script.open(QIODevice::ReadOnly))
     return Fail(QStringLiteral("スクリプトファイルを読み込めません: ") + request.Script);
@@ -113,10 +113,13 @@ int Pack(const PackRequest& request, const QString& moduleFile) {
   QSaveFile out(output);
   if (!out.open(QIODevice::WriteOnly)) return Fail(QStringLiteral("書き込めません: ") + output);
   bool ok = CopyInChunks(executable, imageEnd, out);
-  // The widget layer travels with the program; without it the program still runs, without windows.
-  if (QFile module(moduleFile); ok && !moduleFile.isEmpty() && module.open(QIODevice::ReadOnly)) {
+  // The interpreter's modules travel with the program; without one it still runs, without windows
+  // or video.
+  for (const CarriedModule& carried : modules) {
+    QFile module(carried.File);
+    if (!ok || carried.File.isEmpty() || !module.open(QIODevice::ReadOnly)) continue;
     const qint64 size = module.size();
-    ok = out.write(ModuleBlockHead(size)) >= 0 && CopyInChunks(module, size, out);
+    ok = out.write(ModuleBlockHead(carried.Mark, size)) >= 0 && CopyInChunks(module, size, out);
   }
   ok = ok && out.write(AttachmentHead(scriptBytes)) >= 0;
   for (const auto& [name, path] : files) {
@@ -148,12 +151,12 @@ int PackScript(const PackRequest& request) {
 
 }  // namespace
 
-std::optional<int> RunPackerOption(const QStringList& arguments, const QString& moduleFile) {
+std::optional<int> RunPackerOption(const QStringList& arguments, const std::vector<CarriedModule>& modules) {
   if (arguments.isEmpty() || (arguments[0] != u"--pack" && arguments[0] != u"--pack-script")) return std::nullopt;
   QString error;
   const std::optional<PackRequest> request = ParseRequest(arguments, error);
   if (!request) return Fail(error);
-  return arguments[0] == u"--pack" ? Pack(*request, moduleFile) : PackScript(*request);
+  return arguments[0] == u"--pack" ? Pack(*request, modules) : PackScript(*request);
 }
 
 }  // namespace vesko

@@ -6,11 +6,18 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace vesko {
 
-// The exit status when the arguments asked for the packer, nullopt otherwise. `moduleFile` is the
-// widget-layer module a packaged program carries (none when empty).
-std::optional<int> RunPackerOption(const QStringList& arguments, const QString& moduleFile = QString());
+// A module a packaged program carries: its block mark and its file.
+struct CarriedModule {
+  const char* Mark;
+  QString File;
+};
+
+// The exit status when the arguments asked for the packer, nullopt otherwise. `modules` are the
+// interpreter's own modules a packaged program carries (those without a file are left out).
+std::optional<int> RunPackerOption(const QStringList& arguments, const std::vector<CarriedModule>& modules = {});
 
 }  // namespace vesko

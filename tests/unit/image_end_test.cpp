@@ -77,14 +77,17 @@ TEST(ImageEnd, ModuleBlockBeforeTheAttachment) {
   const auto start = [](const QByteArray& file) {
     return AttachmentStart([&](qint64 offset, qint64 length) { return file.mid(offset, length); }, 100, file.size());
   };
-  const QByteArray carried = image + ModuleBlockHead(module.size()) + module + "INFO:";
-  EXPECT_EQ(start(carried), 100 + 24 + module.size());
+  const QByteArray one = ModuleBlockHead(kWidgetLayerMark, module.size()) + module;
+  const QByteArray two = ModuleBlockHead(kVideoPlayerMark, 3) + "abc";
+  EXPECT_EQ(start(image + one + "INFO:"), 100 + one.size());
+  EXPECT_EQ(start(image + one + two + "INFO:"), 100 + one.size() + two.size());
   EXPECT_EQ(start(image + "INFO:"), 100);
-  QByteArray tooLong = image + ModuleBlockHead(1000) + module;
-  EXPECT_EQ(start(tooLong), 100);
-  QByteArray negative = image + ModuleBlockHead(-1) + module;
-  EXPECT_EQ(start(negative), 100);
-  EXPECT_EQ(start(image + ModuleBlockHead(0).left(20)), 100);
+  EXPECT_EQ(start(image + ModuleBlockHead(kWidgetLayerMark, 1000) + module), 100);
+  EXPECT_EQ(start(image + ModuleBlockHead(kWidgetLayerMark, -1) + module), 100);
+  EXPECT_EQ(start(image + ModuleBlockHead(kWidgetLayerMark, 0).left(20)), 100);
+  EXPECT_EQ(start(image + ModuleBlockHead("VeskoOtherModule", 3) + "abc"), 100);
+  // A block that does not fit ends the list: the attachment starts after the last whole one.
+  EXPECT_EQ(start(image + one + ModuleBlockHead(kVideoPlayerMark, 1000)), 100 + one.size());
 }
 
 }  // namespace
