@@ -1,7 +1,9 @@
-// The score of a piece of text music. Parts are played side by side as the command always did:
-// each part takes its next token when its last note or rest has ended, control tokens (＠ ＃ 上
-// 下 音量) take effect at once, and the piece ends when the part with the most tokens has ended;
-// notes still sounding then are switched off.
+// The score of a piece of text music. Parts are played side by side in passes, as the command
+// always did: a part takes its next token when its last note or rest has ended; a token that
+// sounds nothing (＠ ＃ 上 下 音量, an empty one, one past the part's end) takes one pass of 10 ms.
+// The piece ends in the pass in which the part with the most tokens takes the token after the one
+// past its end; whatever sounds then is switched off. Notes and rests keep their exact lengths:
+// the next token starts when the last one ends, not at the next pass.
 #include "media/music_score.h"
 
 #include <algorithm>
@@ -37,6 +39,7 @@ struct Part {
   int Length = 4;
   bool Busy = false;
   int64_t Until = 0;               // µs of the score at which the sounding token ends
+  int64_t ReadyAt = 0;             // µs of the score at which the part takes its next token
   std::vector<uint32_t> Pending;   // the messages that end it
   int64_t Shared = 0;              // µs each token of a tuplet lasts, 0 outside one
 };
@@ -71,7 +74,7 @@ class Compiler {
     size_t longest = 0;
     for (size_t i = 1; i < parts.size(); ++i)
       if (parts[i].Tokens.size() > parts[longest].Tokens.size()) longest = i;
-    Run(parts, parts[longest]);
+    Run(parts, parts[longest], parts[longest].Tokens.size() + 1);
     for (Part& part : parts)
       if (part.Busy) EndToken(part);
     score_.EndMs = Ms(now_);
@@ -79,23 +82,24 @@ class Compiler {
   }
 
  private:
-  void Run(std::vector<Part>& parts, const Part& longest) {
+  // Runs until the longest part has taken `last` tokens (the one past its end included).
+  void Run(std::vector<Part>& parts, const Part& longest, qsizetype last) {
     for (;;) {
-      if (longest.Next >= longest.Tokens.size() && !longest.Busy) return;
-      for (Part& part : parts)
-        if (!part.Busy && part.Next < part.Tokens.size()) PlayToken(part);
       for (Part& part : parts)
         if (part.Busy && part.Until <= now_) EndToken(part);
-      if (std::any_of(parts.begin(), parts.end(), [](const Part& p) { return !p.Busy && p.Next < p.Tokens.size(); }))
-        continue;
-      int64_t earliest = -1;
-      for (const Part& part : parts)
-        if (part.Busy && (earliest < 0 || part.Until < earliest)) earliest = part.Until;
-      if (earliest < 0) return;
-      now_ = earliest;
+      for (Part& part : parts)
+        if (part.ReadyAt <= now_) PlayToken(part);
+      if (longest.Next >= last) return;
+      int64_t next = -1;
+      for (const Part& part : parts) {
+        if (next < 0 || part.ReadyAt < next) next = part.ReadyAt;
+        if (part.Busy && part.Until < next) next = part.Until;
+      }
+      now_ = next;
     }
   }
 
+  static constexpr int64_t kPass = 10000;  // µs
   static int64_t Ms(int64_t micro) { return (micro + 500) / 1000; }
   void Emit(uint32_t message) { score_.Events.push_back({Ms(now_), message}); }
 
@@ -105,20 +109,19 @@ class Compiler {
     part.Busy = false;
   }
 
-  void Fault(const QString& text, const QString& token) {
-    const std::pair<QString, QString> fault{text, token};
-    if (std::find(score_.Faults.begin(), score_.Faults.end(), fault) == score_.Faults.end())
-      score_.Faults.push_back(fault);
-  }
+  void Fault(const QString& text, const QString& token) { score_.Faults.emplace_back(text, token); }
 
   void Sounding(Part& part, int64_t duration, std::vector<uint32_t> pending) {
     part.Busy = true;
     part.Until = now_ + duration;
+    part.ReadyAt = now_ + std::max(duration, kPass);
     part.Pending = std::move(pending);
   }
 
   void PlayToken(Part& part) {
-    const QString token = part.Tokens[part.Next];
+    // Unless it sounds, the token takes one pass.
+    part.ReadyAt = now_ + kPass;
+    const QString token = part.Next < part.Tokens.size() ? part.Tokens[part.Next] : QString();
     if (token.startsWith(u'（')) {
       PlayChord(part, token.mid(1));
       return;
