@@ -55,8 +55,9 @@ void StopWave() {
 
 bool WavePlaying() { return WaveSound() && WaveSound()->State() == SampleStream::Mode::Playing; }
 
-// A wave sound starts and the script goes on; a repeated one sounds again and again until
-// 停止. A missing or unreadable file plays nothing and says nothing.
+// A wave sound starts and the script goes on. A repeated one plays to its end before the script
+// goes on, and again before every statement (CheckMediaRepeat) until 停止; events run meanwhile
+// and a stop request ends it. A missing or unreadable file plays nothing and says nothing.
 void PlayWave(const QString& file, bool repeat) {
   StopWave();
   QString error;
@@ -64,9 +65,18 @@ void PlayWave(const QString& file, bool repeat) {
   std::unique_ptr<SampleDecoder> decoder = OpenSampleFile(QString(file).replace(u'\\', u'/'), error);
   if (!decoder) return;
   WaveSound() = std::make_shared<SampleStream>(std::move(decoder));
-  WaveSound()->SetLooping(repeat);
   WaveSound()->Play();
   AddAudioSource(WaveSound());
+  if (!repeat) return;
+  while (WavePlaying()) {
+    PumpEvents(true);
+    if (State().StopRequested) {
+      StopWave();
+      return;
+    }
+    QThread::msleep(5);
+  }
+  QThread::msleep(1);
 }
 
 // The desktop's event sounds come from the freedesktop sound theme: each event name of a script
@@ -150,7 +160,7 @@ QString WindowPart(StatementRecord* record) {
 // MIDI files, MP3 through command strings, and every other medium; -1 when the name is refused.
 int PlayThroughCommands(const QString& file, const QString& extension, const QString& windowPart) {
   MediaState& media = Media();
-  if (extension == u".mid" || extension == u".rim" || extension == u".midi" || extension == u".rmi") {
+  if (extension == u".mid" || extension == u".rim") {
     if (RefusedName(file)) return -1;
     MciSend(QStringLiteral("close midifile"));
     QFile bytes(QString(file).replace(u'\\', u'/'));
@@ -313,11 +323,13 @@ void PauseMedia(int kind) {
 }
 
 QString MediaStatus(int kind, bool quiet) {
-  if (kind < 0) kind = Media().lastKind;
-  static const char16_t* const kAliases[] = {u"", u"midifile", u"Animation", u"CDA"};
-  if (kind >= kMidiKind && kind <= kCdKind) {
+  MediaState& media = Media();
+  if (kind < 0) kind = media.lastKind;
+  // MP3 files go to the command strings' device once the player has failed.
+  static const char16_t* const kAliases[] = {u"", u"midifile", u"Animation", u"CDA", u"mp3"};
+  if ((kind >= kMidiKind && kind <= kCdKind) || (kind == kMp3Kind && media.mp3UseMci)) {
     // A device that is not open is stopped; asking it would only give an error.
-    if (Media().slot[static_cast<size_t>(kind)] == 0) return QStringLiteral("停止中");
+    if (media.slot[static_cast<size_t>(kind)] == 0) return QStringLiteral("停止中");
     const QString mode = MciQuery(QStringLiteral("status ") + QString::fromUtf16(kAliases[kind]) + QStringLiteral(" mode"), quiet);
     if (mode == u"playing") return QStringLiteral("再生中");
     if (mode == u"paused") return QStringLiteral("一時停止中");
@@ -341,6 +353,9 @@ void CheckMediaRepeat() {
   const QString file = media.repeatFile;
   if (file.endsWith(QStringLiteral(".avi"), Qt::CaseInsensitive) || file.endsWith(QStringLiteral(".mpg"), Qt::CaseInsensitive)) {
     if (const int error = MciSend(QStringLiteral("play Animation from 0"))) ReportMediaError(error);
+  } else if (media.lastKind == kMp3Kind && media.mp3UseMci && media.slot[kMp3Kind] != 0) {
+    // Its device is still open: opening the file again under the same alias would fail.
+    if (const int error = MciSend(QStringLiteral("play mp3 from 0"))) ReportMediaError(error);
   } else if (!file.isEmpty()) {
     PlayMedia(QString(), file, true, nullptr);
   }

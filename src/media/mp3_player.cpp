@@ -21,6 +21,9 @@ struct Mp3Player {
   std::shared_ptr<SampleStream> stream;
   QString file;        // the file the tag belongs to
   Id3Tag tag;
+  // The title and artist as the file was opened with: what タイトル and アーティスト read, while
+  // writing them changes the tag (read back from the file).
+  QString openedTitle, openedArtist;
   int outputRate = 0;  // the decoder's output rate when one was set, else 0 (the file's own)
   int speed = 100, pitch = 100;
 };
@@ -80,8 +83,8 @@ bool GetItem(const QString& item, QString& result) {
   else if (item == u"長さ" || item == u"秒") result = QString::number(LengthSeconds());
   else if (item == u"現在時間") result = FormatMinSec(PositionSeconds());
   else if (item == u"時間") result = FormatMinSec(LengthSeconds());
-  else if (item == u"タイトル") result = player.tag.Title;
-  else if (item == u"アーティスト") result = player.tag.Artist;
+  else if (item == u"タイトル") result = player.openedTitle;
+  else if (item == u"アーティスト") result = player.openedArtist;
   else if (item == u"アルバム") result = player.tag.Album;
   else if (item == u"サンプルレート") result = QString::number(stream ? stream->Rate() : 0);
   else if (item == u"ビットレート") result = QString::number(stream ? player.stream->BitRate() : 0);
@@ -158,6 +161,8 @@ bool OpenMp3(const QString& file) {
   AddAudioSource(player.stream);
   player.file = file;
   player.tag = ReadId3Tag(LocalFile(file)).value_or(Id3Tag{});
+  player.openedTitle = player.tag.Title;
+  player.openedArtist = player.tag.Artist;
   return true;
 }
 
