@@ -11,9 +11,15 @@ namespace vesko {
 
 struct Regex::Compiled {
   pcre2_code* Code = nullptr;
+  // The same pattern for subjects known to be valid UTF-16: matching with Code checks the text
+  // from the start point to its end on every call, which a search for every match cannot afford.
+  pcre2_code* ValidCode = nullptr;
   int Groups = 0;
   RegexFailure Failure;
-  ~Compiled() { pcre2_code_free(Code); }
+  ~Compiled() {
+    pcre2_code_free(Code);
+    pcre2_code_free(ValidCode);
+  }
 };
 
 namespace {
@@ -95,6 +101,8 @@ std::shared_ptr<const Regex::Compiled> Regex::Lookup(const QString& pattern, uns
   compiled->Code = pcre2_compile(Units(pattern), static_cast<PCRE2_SIZE>(pattern.size()), options, &error,
                                  &offset, CompileContext());
   if (compiled->Code) {
+    compiled->ValidCode = pcre2_compile(Units(pattern), static_cast<PCRE2_SIZE>(pattern.size()),
+                                        options & ~PCRE2_MATCH_INVALID_UTF, &error, &offset, CompileContext());
     uint32_t groups = 0;
     pcre2_pattern_info(compiled->Code, PCRE2_INFO_CAPTURECOUNT, &groups);
     compiled->Groups = static_cast<int>(groups);
@@ -116,11 +124,32 @@ Regex::Regex(const QString& pattern, unsigned flags) : compiled_(Lookup(pattern,
   failure_ = compiled_->Failure;
 }
 
+namespace {
+
+// No lone surrogate: what the matcher would otherwise check before every search.
+bool IsValidUtf16(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i].isHighSurrogate()) {
+      if (i + 1 >= text.size() || !text[i + 1].isLowSurrogate()) return false;
+      ++i;
+    } else if (text[i].isLowSurrogate()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool Regex::IsValid() const { return compiled_->Code != nullptr; }
 
 int Regex::GroupCount() const { return compiled_->Groups; }
 
 bool Regex::Search(const QString& subject, RegexMatch& match, qsizetype from) {
+  return SearchFrom(subject, match, from, false);
+}
+
+bool Regex::SearchFrom(const QString& subject, RegexMatch& match, qsizetype from, bool knownValid) {
   failure_ = compiled_->Failure;
   if (!IsValid() || from < 0 || from > subject.size()) return false;
   std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> data(
@@ -129,8 +158,10 @@ bool Regex::Search(const QString& subject, RegexMatch& match, qsizetype from) {
     failure_ = FailureOf(PCRE2_ERROR_NOMEMORY);
     return false;
   }
-  const int rc = pcre2_match(compiled_->Code, Units(subject), static_cast<PCRE2_SIZE>(subject.size()),
-                             static_cast<PCRE2_SIZE>(from), 0, data.get(), MatchContext());
+  const bool valid = knownValid && compiled_->ValidCode;
+  const int rc = pcre2_match(valid ? compiled_->ValidCode : compiled_->Code, Units(subject),
+                             static_cast<PCRE2_SIZE>(subject.size()), static_cast<PCRE2_SIZE>(from),
+                             valid ? PCRE2_NO_UTF_CHECK : 0, data.get(), MatchContext());
   if (rc == PCRE2_ERROR_NOMATCH) return false;
   if (rc < 0) {
     failure_ = FailureOf(rc);
@@ -163,7 +194,10 @@ std::vector<RegexMatch> Regex::SearchAll(const QString& subject) {
   std::vector<RegexMatch> matches;
   qsizetype from = 0;
   RegexMatch match;
-  while (from <= subject.size() && Search(subject, match, from)) {
+  // Each search would check the text from its start point to the end again: checked once here,
+  // a text of many matches costs time in proportion to its length.
+  const bool valid = IsValidUtf16(subject);
+  while (from <= subject.size() && SearchFrom(subject, match, from, valid)) {
     const qsizetype end = match.Position + match.Length;
     matches.push_back(match);
     if (end > from) {

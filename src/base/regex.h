@@ -59,6 +59,8 @@ class Regex {
   QString Replace(const QString& subject, const QString& replacement, bool all);
 
  private:
+  // `knownValid`: the subject was checked to be valid UTF-16 (no lone surrogate).
+  bool SearchFrom(const QString& subject, RegexMatch& match, qsizetype from, bool knownValid);
   struct Compiled;
   // The compiled form of a pattern with these flags, from the cache or compiled now.
   static std::shared_ptr<const Compiled> Lookup(const QString& pattern, unsigned flags);

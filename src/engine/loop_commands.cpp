@@ -21,17 +21,9 @@
 namespace vesko {
 namespace {
 
-const QString kLoopWord = QStringLiteral("繰り返");
 const QString kEndWord = QStringLiteral("終わり");
 
-// Whether a line opens or ends a loop, worked out once per record.
-LoopRole RoleOf(const StatementRecord& record) {
-  if (record.Loop == LoopRole::Unknown)
-    record.Loop = !record.Text.contains(kLoopWord)   ? LoopRole::None
-                  : record.Text.contains(kEndWord) ? LoopRole::End
-                                                   : LoopRole::Start;
-  return record.Loop;
-}
+LoopRole RoleOf(const StatementRecord& record) { return LoopRoleOf(record); }
 
 std::vector<StatementRecord>& CurrentStatements() {
   EngineState& s = State();

@@ -72,7 +72,7 @@ struct StatementRecord {
   QString Target;                    // the に/へ argument
   QString Spare;                     // scratch text for handlers
   QString BoundName;                 // registered name the command resolved to (for reports)
-  mutable LoopRole Loop = LoopRole::Unknown;  // derived from Text on first use
+  mutable LoopRole Loop = LoopRole::Unknown;  // worked out on first use (LoopRoleOf)
   std::shared_ptr<RecordPlan> Plan;           // see RecordPlan
 };
 

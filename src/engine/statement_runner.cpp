@@ -34,9 +34,8 @@ bool IsLoopCommand(const StatementRecord& record) {
   return false;
 }
 
-// Loop ends pair with the nearest open block loop; a loop with its body in 「」 (an operand) opens
-// nothing. A procedure end ends the loops still open in it on the line before; a loop without
-// an end line runs to the last line.
+// Loop ends pair with the nearest open block loop. A procedure end ends the loops still open in
+// it on the line before; a loop without an end line runs to the last line.
 void IndexLoops(const std::vector<StatementRecord>& lines, std::vector<int32_t>& ends) {
   std::vector<int32_t> open;
   for (size_t n = 0; n < lines.size(); ++n) {
@@ -46,13 +45,13 @@ void IndexLoops(const std::vector<StatementRecord>& lines, std::vector<int32_t>&
       open.clear();
       continue;
     }
-    if (!r.Text.contains(kLoopWord)) continue;
-    if (r.Text.contains(kEndWord)) {
+    const LoopRole role = LoopRoleOf(r);
+    if (role == LoopRole::End) {
       if (!open.empty()) {
         ends[static_cast<size_t>(open.back())] = static_cast<int32_t>(n);
         open.pop_back();
       }
-    } else if (r.Operand.isEmpty() && IsLoopCommand(r)) {
+    } else if (role == LoopRole::Start) {
       open.push_back(static_cast<int32_t>(n));
     }
   }
@@ -102,6 +101,15 @@ void BuildIndex(const ProgramRecord& program, ProgramIndex& index) {
 }
 
 }  // namespace
+
+LoopRole LoopRoleOf(const StatementRecord& record) {
+  if (record.Loop == LoopRole::Unknown) {
+    if (!record.Text.contains(kLoopWord) || !IsLoopCommand(record)) record.Loop = LoopRole::None;
+    else if (record.Verb.contains(kEndWord) || record.Verb.contains(u"おわり")) record.Loop = LoopRole::End;
+    else record.Loop = record.Operand.isEmpty() ? LoopRole::Start : LoopRole::None;
+  }
+  return record.Loop;
+}
 
 ProgramRecord* CurrentProgramRecord() {
   EngineState& s = State();

@@ -31,6 +31,10 @@ int32_t FindLabel(ProgramRecord& program, const QString& label);
 int32_t BlockExit(ProgramRecord& program, int32_t from, int32_t depth);
 // The body depth of the block もし opened at `line`.
 int32_t BodyDepth(const ProgramRecord& program, int32_t line);
+// Whether the line opens a block loop (a loop statement without its body in 「」) or ends one
+// (繰り返し終わり), as dispatch resolves its verb: ⟦繰り返しから抜ける⟧, ⟦「繰り返し終わり」を表示⟧
+// and a one-line loop are neither. Worked out once per record.
+LoopRole LoopRoleOf(const StatementRecord& record);
 // The last line of the block (もし, loop or switch) opened at `line`; `line` itself otherwise.
 int32_t ConstructEnd(ProgramRecord& program, int32_t line);
 
