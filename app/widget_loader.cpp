@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
