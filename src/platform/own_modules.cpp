@@ -12,6 +12,9 @@
 #ifndef VESKO_MODULE_RELATIVE_DIR
 #define VESKO_MODULE_RELATIVE_DIR ""
 #endif
+#ifndef VESKO_MODULE_BUILD_DIR
+#define VESKO_MODULE_BUILD_DIR ""
+#endif
 
 namespace vesko {
 
@@ -22,6 +25,8 @@ QStringList OwnModuleCandidates(const QString& fileName) {
   if (*VESKO_MODULE_RELATIVE_DIR)
     files << QDir::cleanPath(folder.filePath(QStringLiteral(VESKO_MODULE_RELATIVE_DIR) + u'/' + fileName));
   if (*VESKO_MODULE_INSTALL_DIR) files << QStringLiteral(VESKO_MODULE_INSTALL_DIR) + u'/' + fileName;
+  // Last, the build folder: an executable copied out of it still finds its modules there.
+  if (*VESKO_MODULE_BUILD_DIR) files << QStringLiteral(VESKO_MODULE_BUILD_DIR) + u'/' + fileName;
   files.removeDuplicates();
   return files;
 }
