@@ -4,10 +4,8 @@
 #include "app/modules.h"
 #include "app/widget_loader.h"
 #include "engine/startup.h"
-#include "package/module_block.h"
 #include "package/packaged_program.h"
 #include "package/packer.h"
-#include "platform/own_modules.h"
 #include "platform/prompts.h"
 
 namespace {
@@ -38,11 +36,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   const QString executable = arguments.isEmpty() ? QString() : arguments.takeFirst();
   if (vesko::ChooseStartMode(QString(), executable) == vesko::StartMode::Interpreter) {
-    std::vector<vesko::CarriedModule> modules;
-    if (arguments.value(0) == u"--pack")
-      modules = {{vesko::kWidgetLayerMark, vesko::WidgetLayerFile()},
-                 {vesko::kVideoPlayerMark, vesko::FindOwnModule(QStringLiteral("libvesko-video.so"))}};
-    if (const std::optional<int> status = vesko::RunPackerOption(arguments, modules)) return *status;
+    if (const std::optional<int> status = vesko::RunPackerOption(arguments)) return *status;
     if (const std::optional<int> status = vesko::RunInterpreterOptions(arguments)) return *status;
   }
   const QString commandLine = vesko::JoinCommandLine(arguments);

@@ -2,9 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <QFile>
-#include <QFileInfo>
-
 #include "app/widget_layer.h"
 #include "base/plugin_words.h"
 #include "engine/object_host.h"
@@ -17,8 +14,6 @@
 
 namespace vesko {
 namespace {
-
-constexpr char kModuleName[] = "libvesko-widgets.so";
 
 int* g_argc = nullptr;
 char** g_argv = nullptr;
@@ -40,14 +35,8 @@ bool Start(void* handle) {
 }
 
 bool Load() {
-  QString why = QStringLiteral("%1 が見つかりません").arg(QLatin1String(kModuleName));
-  if (void* handle = OpenCarriedModule(kWidgetLayerMark); handle && Start(handle)) return true;
-  for (const QString& file : OwnModuleCandidates(QLatin1String(kModuleName))) {
-    if (!QFileInfo(file).isFile()) continue;
-    void* handle = dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (handle && Start(handle)) return true;
-    why = handle ? QStringLiteral("%1 は別の版のものです").arg(file) : QString::fromLocal8Bit(dlerror());
-  }
+  QString why;
+  if (OpenOwnModule(kWidgetLayerModule, &Start, why)) return true;
   WriteConsoleLine(QStringLiteral("ウインドウの部品を読み込めません（%1）。").arg(why), stderr);
   return false;
 }
@@ -134,8 +123,6 @@ bool LoadWidgetLayer() {
   }
   return g_loaded;
 }
-
-QString WidgetLayerFile() { return FindOwnModule(QLatin1String(kModuleName)); }
 
 void StopWidgetLayer() {
   if (!g_loaded) return;

@@ -3,7 +3,6 @@
 // loaded the first time a script needs it: a name of its modules met, a name with "の" asked
 // about, a desktop question, or at once when windows are asked for.
 #pragma once
-#include <QString>
 
 namespace vesko {
 
@@ -14,9 +13,6 @@ void InstallWidgetLoader(int& argc, char** argv, bool windows);
 // Loads the layer (once); false when it cannot be found or does not start, which leaves its
 // names answering that they are not available.
 bool LoadWidgetLayer();
-// The module file a packaged program carries: the one loaded, or the one that would be; empty
-// when there is none.
-QString WidgetLayerFile();
 // Ends the widget stack when it started.
 void StopWidgetLayer();
 

@@ -23,8 +23,6 @@ namespace {
 
 const QString kEndWord = QStringLiteral("終わり");
 
-LoopRole RoleOf(const StatementRecord& record) { return LoopRoleOf(record); }
-
 std::vector<StatementRecord>& CurrentStatements() {
   EngineState& s = State();
   return s.Context.Programs.at(static_cast<size_t>(s.CurrentProgram))->Statements;
@@ -110,7 +108,7 @@ size_t FindLoopEnd(size_t first) {
   const std::vector<StatementRecord>& lines = CurrentStatements();
   int nesting = 0;
   for (size_t n = first; n < lines.size(); ++n) {
-    const LoopRole role = RoleOf(lines[n]);
+    const LoopRole role = LoopRoleOf(lines[n]);
     if (role == LoopRole::End) {
       if (nesting == 0) return n;
       --nesting;
@@ -130,7 +128,7 @@ Completion RunBlockBody(const LoopPlan& plan, int32_t opener) {
     return Completion::JumpTo(static_cast<int32_t>(FindLoopEnd(static_cast<size_t>(first))));
   bool open = false;
   auto step = [&](const ProgramRecord&, const StatementRecord& record, int32_t) {
-    if (RoleOf(record) == LoopRole::End) return LineStep::End;
+    if (LoopRoleOf(record) == LoopRole::End) return LineStep::End;
     if (record.Kind == StatementKind::ProcedureEnd) {
       open = true;
       return LineStep::End;

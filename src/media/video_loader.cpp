@@ -1,7 +1,5 @@
 #include <dlfcn.h>
 
-#include <QFile>
-
 #include "media/video_playback.h"
 #include "objects/qt_application.h"
 #include "package/module_block.h"
@@ -15,14 +13,11 @@ std::unique_ptr<VideoPlayback> MakeVideoPlayback(QString& error) {
   static QString why;
   if (!tried) {
     tried = true;
-    // A packaged program's own copy first, then the installed one.
-    void* handle = OpenCarriedModule(kVideoPlayerMark);
-    const QString file = handle ? QString() : FindOwnModule(QStringLiteral("libvesko-video.so"));
-    if (!handle && !file.isEmpty()) handle = dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (handle) maker = reinterpret_cast<VideoPlaybackMaker>(dlsym(handle, kMakeVideoPlayback));
-    why = handle           ? QString()
-          : file.isEmpty() ? QStringLiteral("libvesko-video.so が見つかりません")
-                           : QString::fromLocal8Bit(dlerror());
+    const auto accept = [](void* handle) {
+      maker = reinterpret_cast<VideoPlaybackMaker>(dlsym(handle, kMakeVideoPlayback));
+      return maker != nullptr;
+    };
+    if (OpenOwnModule(kVideoPlayerModule, accept, why)) why.clear();
   }
   std::unique_ptr<VideoPlayback> player;
   if (maker && EnsureWidgetStack()) player.reset(maker(BuildIdentifier()));

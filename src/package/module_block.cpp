@@ -5,9 +5,10 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
-#include <cstring>
 
+#include "platform/own_modules.h"
 #include "platform/processes.h"
 
 namespace vesko {
@@ -16,7 +17,9 @@ namespace {
 constexpr qint64 kMarkLength = 16;
 constexpr qint64 kHeadLength = kMarkLength + 8;
 
-bool KnownMark(const QByteArray& mark) { return mark == kWidgetLayerMark || mark == kVideoPlayerMark; }
+bool KnownMark(const QByteArray& mark) {
+  return std::any_of(std::begin(kOwnModules), std::end(kOwnModules), [&](const OwnModule& m) { return mark == m.Mark; });
+}
 
 }  // namespace
 
@@ -45,6 +48,10 @@ qint64 AttachmentStart(const ByteReader& read, qint64 imageEnd, qint64 fileSize)
   return blocks.empty() ? imageEnd : blocks.back().Offset + blocks.back().Size;
 }
 
+namespace {
+
+// The module with `mark` that the running program carries; null when it carries none or it does
+// not open.
 void* OpenCarriedModule(const char* mark) {
   QFile executable(OwnExecutableFile());
   if (!executable.open(QIODevice::ReadOnly)) return nullptr;
@@ -71,6 +78,21 @@ void* OpenCarriedModule(const char* mark) {
   // would get the same number, and so the same path, and be taken for this one.
   if (!handle) close(fd);
   return handle;
+}
+
+}  // namespace
+
+void* OpenOwnModule(const OwnModule& module, const std::function<bool(void*)>& accept, QString& why) {
+  const QString name = QLatin1String(module.File);
+  why = QStringLiteral("%1 が見つかりません").arg(name);
+  if (void* handle = OpenCarriedModule(module.Mark); handle && accept(handle)) return handle;
+  for (const QString& file : OwnModuleCandidates(name)) {
+    if (!QFileInfo(file).isFile()) continue;
+    void* handle = dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (handle && accept(handle)) return handle;
+    why = handle ? QStringLiteral("%1 は別の版のものです").arg(file) : QString::fromLocal8Bit(dlerror());
+  }
+  return nullptr;
 }
 
 }  // namespace vesko

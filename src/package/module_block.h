@@ -6,6 +6,8 @@
 // the image.
 #pragma once
 #include <QByteArray>
+#include <QString>
+#include <functional>
 #include <vector>
 
 #include "package/image_end.h"
@@ -14,6 +16,15 @@ namespace vesko {
 
 inline constexpr char kWidgetLayerMark[] = "VeskoWidgetLayer";
 inline constexpr char kVideoPlayerMark[] = "VeskoVideoPlayer";
+
+// The interpreter's own modules: the mark of their block and their file name.
+struct OwnModule {
+  const char* Mark;
+  const char* File;
+};
+inline constexpr OwnModule kWidgetLayerModule{kWidgetLayerMark, "libvesko-widgets.so"};
+inline constexpr OwnModule kVideoPlayerModule{kVideoPlayerMark, "libvesko-video.so"};
+inline constexpr OwnModule kOwnModules[] = {kWidgetLayerModule, kVideoPlayerModule};
 
 struct ModuleBlock {
   QByteArray Mark;
@@ -28,8 +39,10 @@ std::vector<ModuleBlock> FindModuleBlocks(const ByteReader& read, qint64 start, 
 // Where the attachment area starts: after the last block.
 qint64 AttachmentStart(const ByteReader& read, qint64 imageEnd, qint64 fileSize);
 
-// The module with `mark` that the running program carries, opened with dlopen (through an
-// anonymous file); null when it carries none or it does not open.
-void* OpenCarriedModule(const char* mark);
+// Opens the module with dlopen: the copy the running program carries first (through an anonymous
+// file), then the files where it is looked for (platform/own_modules.h), until `accept` takes
+// one (it checks the module's entry points and its build). Null, with the reason in `why`, when
+// none is taken.
+void* OpenOwnModule(const OwnModule& module, const std::function<bool(void*)>& accept, QString& why);
 
 }  // namespace vesko

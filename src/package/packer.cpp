@@ -14,6 +14,7 @@
 #include "package/module_block.h"
 #include "package/packed_script.h"
 #include "platform/console_io.h"
+#include "platform/own_modules.h"
 #include "platform/processes.h"
 
 namespace vesko {
@@ -76,7 +77,7 @@ void MakeExecutable(const QString& path) {
                                   ((QFile::permissions(path) & QFileDevice::ReadOther) ? QFileDevice::ExeOther : QFileDevice::Permissions()));
 }
 
-int Pack(const PackRequest& request, const std::vector<CarriedModule>& modules) {
+int Pack(const PackRequest& request) {
   QFile script(request.Script);
   if (!QFileInfo(request.Script).isFile() || !script.open(QIODevice::ReadOnly))
     return Fail(QStringLiteral("スクリプトファイルを読み込めません: ") + request.Script);
@@ -115,9 +116,10 @@ int Pack(const PackRequest& request, const std::vector<CarriedModule>& modules) 
   bool ok = CopyInChunks(executable, imageEnd, out);
   // The interpreter's modules travel with the program; without one it still runs, without windows
   // or video.
-  for (const CarriedModule& carried : modules) {
-    QFile module(carried.File);
-    if (!ok || carried.File.isEmpty() || !module.open(QIODevice::ReadOnly)) continue;
+  for (const OwnModule& carried : kOwnModules) {
+    const QString file = FindOwnModule(QLatin1String(carried.File));
+    QFile module(file);
+    if (!ok || file.isEmpty() || !module.open(QIODevice::ReadOnly)) continue;
     const qint64 size = module.size();
     ok = out.write(ModuleBlockHead(carried.Mark, size)) >= 0 && CopyInChunks(module, size, out);
   }
@@ -151,12 +153,12 @@ int PackScript(const PackRequest& request) {
 
 }  // namespace
 
-std::optional<int> RunPackerOption(const QStringList& arguments, const std::vector<CarriedModule>& modules) {
+std::optional<int> RunPackerOption(const QStringList& arguments) {
   if (arguments.isEmpty() || (arguments[0] != u"--pack" && arguments[0] != u"--pack-script")) return std::nullopt;
   QString error;
   const std::optional<PackRequest> request = ParseRequest(arguments, error);
   if (!request) return Fail(error);
-  return arguments[0] == u"--pack" ? Pack(*request, modules) : PackScript(*request);
+  return arguments[0] == u"--pack" ? Pack(*request) : PackScript(*request);
 }
 
 }  // namespace vesko
